@@ -1,0 +1,65 @@
+// Program-wide state shared by the subsystems: communication choice, request and
+// operation flags, display choices. One instance lives for the whole run.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+// Long actions that run one at a time (the operation interlock).
+enum OperationKind : int {
+    OpStartup = 0,
+    OpDownload,
+    OpUpload,
+    OpPoll,
+    OpTrend,
+    OpSelfTune,
+    OpDPOffsetMap,
+    OpTuningMono,
+    OpFileDialog,
+    OpPressurizeAB,
+    OpTableSend,
+    OpDigOutsSend,
+    OpSupplyPressPage,
+    OpExit,
+    OperationKindCount
+};
+
+// Communication modes of the settings key ModCom.
+enum ComModeKind : int { ComModeRS232 = 0, ComModeHartModem = 1 };
+
+struct ProgramState {
+    int ComMode = ComModeRS232;
+    int ComPortNumber = -1;   // n of "COM" + n; -1 none chosen ("NOPORT")
+    int32_t ComPortHandle = -1; // -1 closed
+    bool AutoCommEnabled = false;
+    bool CommSetupCancelled = false;
+
+    bool UserRequestActive = false;
+    bool RefreshRequestActive = false;
+    std::array<bool, OperationKindCount> OperationBusy{};
+
+    int ConfigFromFile = 0;
+    // Depth of nested "controls are being updated from code" sections: click
+    // handlers of parameter controls send nothing while it is above 0.
+    int UpdatingControls = 0;
+    bool DownloadPending = false;
+    int UnitSystem = 0; // 0 metric, 1 imperial
+
+    QString MainTitle;
+    QString PendingExe;
+    QString LogFilePath;
+};
+
+ProgramState& programState();
+// Back to a freshly started program (tests).
+void resetProgramState();
+
+// Holds UpdatingControls raised for its lifetime; nests.
+class UpdatingControlsGuard {
+public:
+    UpdatingControlsGuard() { ++programState().UpdatingControls; }
+    ~UpdatingControlsGuard() { --programState().UpdatingControls; }
+    UpdatingControlsGuard(const UpdatingControlsGuard&) = delete;
+    UpdatingControlsGuard& operator=(const UpdatingControlsGuard&) = delete;
+};

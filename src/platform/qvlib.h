@@ -1,0 +1,48 @@
+// The serial-link library: opens and sets up a serial port, performs one
+// request-and-reply exchange per call and converts numbers to and from the
+// most-significant-first byte order of HART. Implemented over POSIX termios.
+#pragma once
+
+#include <cstdint>
+
+namespace qvlib {
+
+// Results of OpenPort / SetupPort.
+constexpr int kPortOk = 1;
+
+// Results of SendReceive / SendReceiveCom.
+constexpr int kExchangeReceived = 0;
+constexpr int kExchangeTimeout = 2;
+constexpr int kExchangeOverflow = 3; // more bytes than the capacity
+
+// Port life cycle. OpenPort returns kPortOk and sets handle; "COM" + portNumber
+// is mapped to a device path by the port map (portmap.h).
+int OpenPort(int32_t& handle, int16_t portNumber, int32_t& inQueue, int32_t& outQueue);
+// baud 1200 (HART modem) or 57600 (RS232); 8, 1, 0, 0 = 8 data bits, odd parity, 1 stop bit.
+int SetupPort(int32_t handle, int32_t baud, uint8_t dataBits, uint8_t parityOdd, uint8_t b3, uint8_t b4);
+int ClosePort(int32_t handle);
+int RS232_dtr_on(int32_t handle);
+int RS232_rts_off(int32_t handle);
+
+// One exchange. HART modem: keys RTS around the request. replyLen receives the
+// number of bytes stored in reply (at most capacity).
+int SendReceive(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t* reply, int32_t& replyLen,
+                int32_t capacity, int16_t timingMode);
+// RS232: the same without RTS keying; requestLen 0 only collects the next streamed frame.
+int SendReceiveCom(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t* reply,
+                   int32_t& replyLen, int32_t capacity);
+
+// The library's own version; returns false when it cannot be had.
+bool getQvDLLVersion(float& version);
+
+// Byte order helpers: most significant byte first.
+void getSingleIeeeINV(const uint8_t* first, float& value);
+void getBytesSingleIeeeINV(const float& value, uint8_t* buffer4);
+void getLongDIeeeINV(const uint8_t* first, double& value);
+void getULongDIeeeINV(const uint8_t* first, double& value);
+void getBytesLongDIeeeINV(const double& wholeValue, uint8_t* buffer4);
+void getShortIeeeINV(const uint8_t* first, int16_t& value);
+void getUShortIeeeINV(const uint8_t* first, int32_t& value);
+void getBytesUShortIeeeINV(const int32_t& value, uint8_t* buffer4);
+
+} // namespace qvlib
