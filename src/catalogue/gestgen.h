@@ -10,7 +10,9 @@
 namespace GestGen {
 
 // Reads a number with "," or "." as decimal point by the number-prefix rule;
-// a text without a leading number gives 0.
+// a text without a leading number gives 0. "&H" / "&O" read an unsigned
+// hexadecimal / octal whole number. A number too large for a double reads as
+// +-infinity, which IsNumeric refuses.
 double ValDouble(const QString& text);
 // ValDouble rounded to single precision.
 float ValSingle(const QString& text);
@@ -18,11 +20,22 @@ float ValSingle(const QString& text);
 // blanks; never "inf"/"nan" or a value that is not finite.
 bool IsNumeric(const QString& text);
 
+// "" for a text that is not numeric; otherwise the value formatted with the
+// pattern ("0" forced digit, "#" optional digit, "." decimal point, then literal
+// text such as "s"), or the text itself for an empty pattern; "," becomes ".".
 QString FormattaNumero(const QString& text, const QString& pattern);
+// FormattaNumero cut or left-padded with blanks to width; width blanks for a
+// text that is not numeric.
 QString FormattaNumeroLargo(const QString& text, const QString& pattern, int width);
 // "1h 02m 05s"
 QString FormattaDurata(double seconds);
-// Splits at blanks as the tool's text files expect; the caller checks the size.
+// Sets the text of a target field (QLabel, QLineEdit, ...).
+template <class Field> void FormattaDurata(double seconds, Field* target) {
+    if (target) target->setText(FormattaDurata(seconds));
+}
+// Splits at blanks as the tool's text files expect: each run of blanks starts
+// the next word, so a leading blank gives an empty first word and a trailing
+// blank an empty last word. The caller checks the size against what it holds.
 QStringList DividiParole(const QString& line);
 
 // Rounds to the nearest whole number, halves to even.
@@ -31,5 +44,7 @@ double RoundHalfEven(double value);
 } // namespace GestGen
 
 namespace Util {
-inline bool IntToBool(int16_t value) { return value != 0; }
+inline bool IntToBool(int16_t value) {
+    return value != 0;
+}
 } // namespace Util

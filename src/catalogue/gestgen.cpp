@@ -1,0 +1,283 @@
+#include "catalogue/gestgen.h"
+
+#include <algorithm>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
+#include <system_error>
+
+namespace GestGen {
+
+namespace {
+
+bool isAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// strtod of the C locale: the text handed to it is built here from ASCII only,
+// and the user's LC_NUMERIC (which Qt applies at start) must not change the
+// decimal point it expects.
+double strtodC(const std::string& s) {
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+    return strtod_l(s.c_str(), nullptr, cLocale);
+}
+
+// The text as the number-prefix rule sees it: blanks, tabs and line feeds
+// dropped, "," turned into ".", anything outside ASCII turned into a character
+// that stops the reading.
+std::string prefixCandidate(const QString& text) {
+    std::string s;
+    s.reserve(size_t(text.size()));
+    for (QChar qc : text) {
+        const char16_t u = qc.unicode();
+        if (u == u' ' || u == u'\t' || u == u'\n') continue;
+        if (u == u',')
+            s.push_back('.');
+        else if (u < 0x80)
+            s.push_back(char(u));
+        else
+            s.push_back('\x01');
+    }
+    return s;
+}
+
+double readRadix(const std::string& s, size_t i, int radix) {
+    double value = 0;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        int d = -1;
+        if (isAsciiDigit(c))
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        if (d < 0 || d >= radix) break;
+        value = value * radix + d;
+    }
+    return value;
+}
+
+// Reads sign, digits with at most one ".", and an exponent "E"/"D" (either
+// case) with optional sign and at least one digit, from position i of s.
+// Returns the length read (0 = no number) and the normalised text for strtod.
+size_t scanDecimal(const std::string& s, size_t i, std::string* normalised) {
+    const size_t start = i;
+    std::string out;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) out.push_back(s[i++]);
+    bool digits = false;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        if (isAsciiDigit(s[i])) {
+            digits = true;
+            out.push_back(s[i]);
+        } else if (s[i] == '.' && !point) {
+            point = true;
+            out.push_back('.');
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        size_t j = i + 1;
+        std::string exp = "e";
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp.push_back(s[j++]);
+        const size_t expDigitsStart = j;
+        while (j < s.size() && isAsciiDigit(s[j]))
+            exp.push_back(s[j++]);
+        if (j > expDigitsStart) {
+            out += exp;
+            i = j;
+        }
+    }
+    if (normalised) *normalised = out;
+    return i - start;
+}
+
+QString generalText(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+// Formats value with a display pattern: digit placeholders "0" (forced digit)
+// and "#" (optional digit), "." for the decimal point, then literal text.
+QString formatWithPattern(double value, const QString& pattern) {
+    qsizetype i = 0;
+    int intZeros = 0;
+    int intPlaces = 0;
+    while (i < pattern.size() && (pattern[i] == u'0' || pattern[i] == u'#')) {
+        if (pattern[i] == u'0') ++intZeros;
+        ++intPlaces;
+        ++i;
+    }
+    bool hasPoint = false;
+    int decZeros = 0;
+    int decPlaces = 0;
+    if (i < pattern.size() && pattern[i] == u'.') {
+        hasPoint = true;
+        ++i;
+        while (i < pattern.size() && (pattern[i] == u'0' || pattern[i] == u'#')) {
+            if (pattern[i] == u'0' && decZeros == decPlaces) ++decZeros;
+            ++decPlaces;
+            ++i;
+        }
+    }
+    const QString literal = pattern.mid(i);
+    if (intPlaces == 0 && !hasPoint) return generalText(value) + literal;
+
+    std::string buf(size_t(340 + decPlaces), '\0');
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
+                                   std::chars_format::fixed, decPlaces);
+    if (res.ec != std::errc()) return QString();
+    std::string digits(buf.data(), res.ptr);
+    std::string intPart = digits;
+    std::string decPart;
+    if (const size_t dot = digits.find('.'); dot != std::string::npos) {
+        intPart = digits.substr(0, dot);
+        decPart = digits.substr(dot + 1);
+    }
+    while (int(decPart.size()) > decZeros && decPart.back() == '0')
+        decPart.pop_back();
+    const bool allZero = intPart.find_first_not_of('0') == std::string::npos &&
+                         decPart.find_first_not_of('0') == std::string::npos;
+    if (intPart == "0" && intZeros == 0) intPart.clear();
+    if (int(intPart.size()) < intZeros) intPart.insert(0, size_t(intZeros) - intPart.size(), '0');
+
+    std::string text;
+    if (value < 0 && !allZero) text.push_back('-');
+    text += intPart;
+    if (hasPoint) text += "." + decPart;
+    return QString::fromLatin1(text) + literal;
+}
+
+} // namespace
+
+double ValDouble(const QString& text) {
+    const std::string s = prefixCandidate(text);
+    if (s.size() >= 2 && s[0] == '&') {
+        if (s[1] == 'H' || s[1] == 'h') return readRadix(s, 2, 16);
+        if (s[1] == 'O' || s[1] == 'o') return readRadix(s, 2, 8);
+        return 0;
+    }
+    std::string normalised;
+    if (scanDecimal(s, 0, &normalised) == 0) return 0;
+    return strtodC(normalised);
+}
+
+float ValSingle(const QString& text) {
+    return float(ValDouble(text));
+}
+
+bool IsNumeric(const QString& text) {
+    // Surrounding blanks only; a blank inside the number makes it no number.
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && (text[b] == u' ' || text[b] == u'\t'))
+        ++b;
+    while (e > b && (text[e - 1] == u' ' || text[e - 1] == u'\t'))
+        --e;
+    std::string s;
+    for (qsizetype k = b; k < e; ++k) {
+        const char16_t u = text[k].unicode();
+        if (u >= 0x80) return false;
+        s.push_back(char(u));
+    }
+
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    const size_t bodyStart = i;
+    while (i < s.size() && (isAsciiDigit(s[i]) || s[i] == '.' || s[i] == ','))
+        ++i;
+    const std::string body = s.substr(bodyStart, i - bodyStart);
+    if (body.find_first_of("0123456789") == std::string::npos) return false;
+
+    // One of "." and "," may be the decimal separator (once, after every group
+    // separator); the other, or the same one when it stands several times,
+    // separates groups and then stands between two digits.
+    const size_t lastPoint = body.rfind('.');
+    const size_t lastComma = body.rfind(',');
+    const auto count = [&](char c) { return std::count(body.begin(), body.end(), c); };
+    char decimal = 0;
+    if (lastPoint != std::string::npos && lastComma != std::string::npos)
+        decimal = lastPoint > lastComma ? '.' : ',';
+    else if (lastPoint != std::string::npos && count('.') == 1)
+        decimal = '.';
+    else if (lastComma != std::string::npos && count(',') == 1)
+        decimal = ',';
+    if (decimal && count(decimal) != 1) return false;
+    for (size_t k = 0; k < body.size(); ++k) {
+        const char c = body[k];
+        if (isAsciiDigit(c) || c == decimal) continue;
+        if (decimal && k > body.find(decimal)) return false; // a group separator after the decimal separator
+        if (k == 0 || k + 1 >= body.size() || !isAsciiDigit(body[k - 1]) || !isAsciiDigit(body[k + 1]))
+            return false;
+    }
+
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        const size_t expStart = i;
+        while (i < s.size() && isAsciiDigit(s[i]))
+            ++i;
+        if (i == expStart) return false;
+    }
+    if (i != s.size()) return false;
+    return std::isfinite(ValDouble(text));
+}
+
+QString FormattaNumero(const QString& text, const QString& pattern) {
+    if (!IsNumeric(text)) return QString();
+    QString result = pattern.isEmpty() ? text : formatWithPattern(ValDouble(text), pattern);
+    result.replace(u',', u'.');
+    return result;
+}
+
+QString FormattaNumeroLargo(const QString& text, const QString& pattern, int width) {
+    if (width <= 0) return QString();
+    if (!IsNumeric(text)) return QString(width, u' ');
+    const QString formatted = FormattaNumero(text, pattern);
+    if (formatted.size() >= width) return formatted.left(width);
+    return formatted.rightJustified(width, u' ');
+}
+
+QString FormattaDurata(double seconds) {
+    if (!std::isfinite(seconds)) seconds = 0;
+    // Rounded as a whole first, so that 59.5 s shows as 1 minute, never "60s".
+    const double total = RoundHalfEven(seconds);
+    const double hours = std::floor(total / 3600);
+    const double r = total - hours * 3600;
+    const double minutes = std::floor(r / 60);
+    const double secs = r - minutes * 60;
+    return QString::number(hours, 'f', 0) + QStringLiteral("h ") +
+           QString::number(minutes, 'f', 0).rightJustified(2, u'0') + QStringLiteral("m ") +
+           QString::number(secs, 'f', 0).rightJustified(2, u'0') + QStringLiteral("s");
+}
+
+QStringList DividiParole(const QString& line) {
+    QStringList words{QString()};
+    bool previousBlank = false; // a blank as first character closes the empty first word
+    for (QChar c : line) {
+        if (c == u' ') {
+            if (!previousBlank) words.append(QString());
+            previousBlank = true;
+        } else {
+            words.last().append(c);
+            previousBlank = false;
+        }
+    }
+    return words;
+}
+
+double RoundHalfEven(double value) {
+    if (!std::isfinite(value)) return value;
+    const double lower = std::floor(value);
+    const double diff = value - lower;
+    if (diff < 0.5) return lower;
+    if (diff > 0.5) return lower + 1;
+    return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+}
+
+} // namespace GestGen

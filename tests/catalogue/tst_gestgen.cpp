@@ -1,0 +1,338 @@
+// Number and text helpers: reading numbers with either separator, the numeric
+// test, pattern formatting, report columns, durations, word splitting, rounding.
+#include "catalogue/gestgen.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QtTest>
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+class TstGestGen : public QObject {
+    Q_OBJECT
+private slots:
+    void valDouble_data();
+    void valDouble();
+    void valDoubleIgnoresLocale();
+    void valSingle_data();
+    void valSingle();
+    void isNumeric_data();
+    void isNumeric();
+    void formattaNumero_data();
+    void formattaNumero();
+    void formattaNumeroLargo_data();
+    void formattaNumeroLargo();
+    void formattaDurata_data();
+    void formattaDurata();
+    void formattaDurataSetsTarget();
+    void dividiParole_data();
+    void dividiParole();
+    void roundHalfEven_data();
+    void roundHalfEven();
+    void intToBool();
+};
+
+void TstGestGen::valDouble_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("comma") << "12,5" << 12.5;
+    QTest::newRow("point") << "12.5" << 12.5;
+    QTest::newRow("group and decimal stops at second point") << "1,234.5" << 1.234;
+    QTest::newRow("second point stops") << "1.2.3" << 1.2;
+    QTest::newRow("letters") << "abc" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("blanks tabs line feeds anywhere") << "\t-\n 4 2" << -42.0;
+    QTest::newRow("carriage return stops") << "1\r2" << 1.0;
+    QTest::newRow("trailing text") << "12abc" << 12.0;
+    QTest::newRow("plus sign") << "+7" << 7.0;
+    QTest::newRow("leading point") << ".5" << 0.5;
+    QTest::newRow("trailing point") << "5." << 5.0;
+    QTest::newRow("sign only") << "-" << 0.0;
+    QTest::newRow("point only") << "." << 0.0;
+    QTest::newRow("exponent E") << "1E3" << 1000.0;
+    QTest::newRow("exponent e") << "1.5e-2" << 0.015;
+    QTest::newRow("exponent D") << "2D3" << 2000.0;
+    QTest::newRow("exponent d") << "2d+1" << 20.0;
+    QTest::newRow("exponent with comma") << "2,5E1" << 25.0;
+    QTest::newRow("exponent without digits") << "2.5E" << 2.5;
+    QTest::newRow("exponent sign without digits") << "2.5E+x" << 2.5;
+    QTest::newRow("hex") << "&HFF" << 255.0;
+    QTest::newRow("hex lower case") << "&h1a" << 26.0;
+    QTest::newRow("hex stops") << "&H1G" << 1.0;
+    QTest::newRow("hex without digits") << "&H" << 0.0;
+    QTest::newRow("octal") << "&O17" << 15.0;
+    QTest::newRow("octal stops at 8") << "&O18" << 1.0;
+    QTest::newRow("ampersand alone") << "&12" << 0.0;
+    QTest::newRow("C hex is no number") << "0x10" << 0.0;
+    QTest::newRow("inf word") << "inf" << 0.0;
+    QTest::newRow("nan word") << "nan" << 0.0;
+    QTest::newRow("overflow") << "1E400" << inf;
+    QTest::newRow("negative overflow") << "-1E400" << -inf;
+    QTest::newRow("underflow") << "1E-400" << 0.0;
+    QTest::newRow("full-width digits") << QString::fromUtf8("\xef\xbc\x91\xef\xbc\x92") << 0.0;
+}
+
+void TstGestGen::valDouble() {
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    QCOMPARE(GestGen::ValDouble(text), expected);
+}
+
+void TstGestGen::valDoubleIgnoresLocale() {
+    const QLocale oldDefault;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const char* set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    QCOMPARE(GestGen::ValDouble("12.5"), 12.5);
+    QCOMPARE(GestGen::ValDouble("12,5"), 12.5);
+    QCOMPARE(GestGen::FormattaNumero("2,5", "0.00"), QString("2.50"));
+    QVERIFY(GestGen::IsNumeric("1,234.5"));
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(oldDefault);
+    if (!set) qInfo("de_DE.UTF-8 not installed: only the Qt default locale was German");
+}
+
+void TstGestGen::valSingle_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("expected");
+    QTest::newRow("blanks and comma") << " 1 2,5" << 12.5f;
+    QTest::newRow("rounded to single") << "0.1" << 0.1f;
+    QTest::newRow("letters") << "x" << 0.0f;
+}
+
+void TstGestGen::valSingle() {
+    QFETCH(QString, text);
+    QFETCH(float, expected);
+    QCOMPARE(GestGen::ValSingle(text), expected);
+}
+
+void TstGestGen::isNumeric_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("numeric");
+    QTest::newRow("digits") << "1" << true;
+    QTest::newRow("surrounding blanks") << "  12 " << true;
+    QTest::newRow("negative decimal") << "-1.5" << true;
+    QTest::newRow("plus comma") << "+2,5" << true;
+    QTest::newRow("group comma decimal point") << "1,234.5" << true;
+    QTest::newRow("group point decimal comma") << "1.234,5" << true;
+    QTest::newRow("several groups") << "1,234,567" << true;
+    QTest::newRow("several groups and decimal") << "1.234.567,89" << true;
+    QTest::newRow("exponent") << "1e5" << true;
+    QTest::newRow("exponent signed") << "1E-5" << true;
+    QTest::newRow("exponent D") << "2D3" << true;
+    QTest::newRow("leading point") << ".5" << true;
+    QTest::newRow("trailing point") << "5." << true;
+    QTest::newRow("invariant form") << " 12.5" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blank") << "   " << false;
+    QTest::newRow("letters") << "abc" << false;
+    QTest::newRow("inf") << "inf" << false;
+    QTest::newRow("nan") << "nan" << false;
+    QTest::newRow("minus infinity") << "-Infinity" << false;
+    QTest::newRow("not finite") << "1e400" << false;
+    QTest::newRow("blank inside") << "1 2" << false;
+    QTest::newRow("exponent without digits") << "1e" << false;
+    QTest::newRow("exponent sign without digits") << "1e+" << false;
+    QTest::newRow("sign only") << "+" << false;
+    QTest::newRow("point only") << "." << false;
+    QTest::newRow("two separators in a row") << "1,,2" << false;
+    QTest::newRow("two decimals") << "1.2,3.4" << false;
+    QTest::newRow("group after decimal") << "1.5,000.2" << false;
+    QTest::newRow("leading group") << ",123,456" << false;
+    QTest::newRow("hex prefix") << "&H10" << false;
+    QTest::newRow("C hex") << "0x1F" << false;
+    QTest::newRow("trailing letters") << "12abc" << false;
+    QTest::newRow("double sign") << "--1" << false;
+    QTest::newRow("inner minus") << "1-2" << false;
+    QTest::newRow("line feed inside") << "1\n2" << false;
+    QTest::newRow("arabic-indic digits") << QString::fromUtf8("\xd9\xa1\xd9\xa2") << false;
+}
+
+void TstGestGen::isNumeric() {
+    QFETCH(QString, text);
+    QFETCH(bool, numeric);
+    QCOMPARE(GestGen::IsNumeric(text), numeric);
+}
+
+void TstGestGen::formattaNumero_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("comma to two decimals") << "2,5"
+                                           << "0.00"
+                                           << "2.50";
+    QTest::newRow("empty pattern keeps text, point") << "2,5"
+                                                     << ""
+                                                     << "2.5";
+    QTest::newRow("empty pattern keeps blanks") << " 12.5"
+                                                << ""
+                                                << " 12.5";
+    QTest::newRow("letter") << "a"
+                            << "0.00"
+                            << "";
+    QTest::newRow("letter empty pattern") << "a"
+                                          << ""
+                                          << "";
+    QTest::newRow("literal suffix") << "3.14159"
+                                    << "0.000s"
+                                    << "3.142s";
+    QTest::newRow("literal word suffix") << "12.3456"
+                                         << "0.0sec"
+                                         << "12.3sec";
+    QTest::newRow("leading zeros") << "42"
+                                   << "0000000"
+                                   << "0000042";
+    QTest::newRow("integer pattern rounds") << "41.6"
+                                            << "0000000"
+                                            << "0000042";
+    QTest::newRow("no negative zero") << "-0.001"
+                                      << "0.00"
+                                      << "0.00";
+    QTest::newRow("negative") << "-1.236"
+                              << "0.00"
+                              << "-1.24";
+    QTest::newRow("exact tie to even down") << "0.125"
+                                            << "0.00"
+                                            << "0.12";
+    QTest::newRow("exact tie to even up") << "0.375"
+                                          << "0.00"
+                                          << "0.38";
+    QTest::newRow("tie 2.5") << "2.5"
+                             << "0"
+                             << "2";
+    QTest::newRow("tie 3.5") << "3.5"
+                             << "0"
+                             << "4";
+    QTest::newRow("large") << "1234567.891"
+                           << "0.0"
+                           << "1234567.9";
+    QTest::newRow("exponent input") << "1e3"
+                                    << "0.0"
+                                    << "1000.0";
+    QTest::newRow("optional integer digit") << "0.5"
+                                            << "#.00"
+                                            << ".50";
+    QTest::newRow("optional decimals dropped") << "1.5"
+                                               << "0.0#"
+                                               << "1.5";
+    QTest::newRow("optional decimals kept") << "1.256"
+                                            << "0.0#"
+                                            << "1.26";
+    QTest::newRow("group and decimal read as ValDouble") << "1,234.5"
+                                                         << "0.000"
+                                                         << "1.234";
+}
+
+void TstGestGen::formattaNumero() {
+    QFETCH(QString, text);
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+    QCOMPARE(GestGen::FormattaNumero(text, pattern), expected);
+}
+
+void TstGestGen::formattaNumeroLargo_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("padded left") << "12.5"
+                                 << "0.00" << 8 << "   12.50";
+    QTest::newRow("cut") << "12.5"
+                         << "0.00" << 3 << "12.";
+    QTest::newRow("exact") << "12.5"
+                           << "0.00" << 5 << "12.50";
+    QTest::newRow("not numeric gives blanks") << "x"
+                                              << "0.00" << 4 << "    ";
+    QTest::newRow("empty gives blanks") << ""
+                                        << "0.00" << 2 << "  ";
+    QTest::newRow("comma") << "6,666"
+                           << "0.00" << 10 << "      6.67";
+    QTest::newRow("zero width") << "12.5"
+                                << "0.00" << 0 << "";
+}
+
+void TstGestGen::formattaNumeroLargo() {
+    QFETCH(QString, text);
+    QFETCH(QString, pattern);
+    QFETCH(int, width);
+    QFETCH(QString, expected);
+    QCOMPARE(GestGen::FormattaNumeroLargo(text, pattern, width), expected);
+}
+
+void TstGestGen::formattaDurata_data() {
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("zero") << 0.0 << "0h 00m 00s";
+    QTest::newRow("hour minutes seconds") << 3725.0 << "1h 02m 05s";
+    QTest::newRow("seconds only") << 45.0 << "0h 00m 45s";
+    QTest::newRow("59.5 carries into the minute") << 59.5 << "0h 01m 00s";
+    QTest::newRow("3599.6 carries into the hour") << 3599.6 << "1h 00m 00s";
+    QTest::newRow("tie to even down") << 62.5 << "0h 01m 02s";
+    QTest::newRow("tie to even up") << 63.5 << "0h 01m 04s";
+    QTest::newRow("over a day") << 90061.0 << "25h 01m 01s";
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "0h 00m 00s";
+}
+
+void TstGestGen::formattaDurata() {
+    QFETCH(double, seconds);
+    QFETCH(QString, expected);
+    QCOMPARE(GestGen::FormattaDurata(seconds), expected);
+}
+
+void TstGestGen::formattaDurataSetsTarget() {
+    QLineEdit field;
+    GestGen::FormattaDurata(3725.0, &field);
+    QCOMPARE(field.text(), QString("1h 02m 05s"));
+    GestGen::FormattaDurata(1.0, static_cast<QLineEdit*>(nullptr)); // no target: nothing happens
+}
+
+void TstGestGen::dividiParole_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("empty line") << "" << QStringList{""};
+    QTest::newRow("runs separate once, trailing blank") << "a  b " << QStringList{"a", "b", ""};
+    QTest::newRow("leading blank") << " a" << QStringList{"", "a"};
+    QTest::newRow("three words") << "a b c" << QStringList{"a", "b", "c"};
+    QTest::newRow("blanks only") << "   " << QStringList{"", ""};
+    QTest::newRow("tab is no blank") << "a\tb" << QStringList{"a\tb"};
+    QTest::newRow("written point line") << " 1.5  2,5 x" << QStringList{"", "1.5", "2,5", "x"};
+}
+
+void TstGestGen::dividiParole() {
+    QFETCH(QString, line);
+    QFETCH(QStringList, words);
+    QCOMPARE(GestGen::DividiParole(line), words);
+}
+
+void TstGestGen::roundHalfEven_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("0.5") << 0.5 << 0.0;
+    QTest::newRow("1.5") << 1.5 << 2.0;
+    QTest::newRow("2.5") << 2.5 << 2.0;
+    QTest::newRow("9.75") << 9.75 << 10.0;
+    QTest::newRow("-0.5") << -0.5 << 0.0;
+    QTest::newRow("-1.5") << -1.5 << -2.0;
+    QTest::newRow("-2.5") << -2.5 << -2.0;
+    QTest::newRow("below half") << 2.4999 << 2.0;
+    QTest::newRow("above half") << 2.5001 << 3.0;
+    QTest::newRow("negative above half") << -2.6 << -3.0;
+    QTest::newRow("large whole") << 4503599627370497.0 << 4503599627370497.0;
+}
+
+void TstGestGen::roundHalfEven() {
+    QFETCH(double, value);
+    QFETCH(double, expected);
+    QCOMPARE(GestGen::RoundHalfEven(value), expected);
+}
+
+void TstGestGen::intToBool() {
+    QCOMPARE(Util::IntToBool(0), false);
+    QCOMPARE(Util::IntToBool(1), true);
+    QCOMPARE(Util::IntToBool(-1), true);
+    QCOMPARE(Util::IntToBool(int16_t(-32768)), true);
+}
+
+QTEST_MAIN(TstGestGen)
+#include "tst_gestgen.moc"
