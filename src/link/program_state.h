@@ -30,7 +30,7 @@ enum ComModeKind : int { ComModeRS232 = 0, ComModeHartModem = 1 };
 
 struct ProgramState {
     int ComMode = ComModeRS232;
-    int ComPortNumber = -1;   // n of "COM" + n; -1 none chosen ("NOPORT")
+    int ComPortNumber = -1;     // n of "COM" + n; -1 none chosen ("NOPORT")
     int32_t ComPortHandle = -1; // -1 closed
     bool AutoCommEnabled = false;
     bool CommSetupCancelled = false;
@@ -49,6 +49,18 @@ struct ProgramState {
     QString MainTitle;
     QString PendingExe;
     QString LogFilePath;
+
+    // Set once the exit operation has begun and never cleared again: from then on
+    // no new device request may start (the link objects are about to go away).
+    bool ExitBegun = false;
+    // The last self-tune ended with a status of 0 or more or was aborted by the user.
+    bool TuneResultOk = false;
+
+    // Catalogue state that start-up clears (the operation interlock, kind OpStartup).
+    bool DownloadDone = false;
+    std::array<float, 8> DevVar{}; // live values by DevVarIndex, device units
+    QString TableAxisCaption;
+    std::array<QString, 2> GraphAxisCaptions;
 };
 
 ProgramState& programState();
