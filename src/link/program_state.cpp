@@ -4,6 +4,10 @@ namespace {
 ProgramState g_state;
 }
 
-ProgramState& programState() { return g_state; }
+ProgramState& programState() {
+    return g_state;
+}
 
-void resetProgramState() { g_state = ProgramState{}; }
+void resetProgramState() {
+    g_state = ProgramState{};
+}
