@@ -25,6 +25,15 @@ enum OperationKind : int {
     OperationKindCount
 };
 
+// Kind of a firmware or tool version: an odd minor marks a development build,
+// an even one a release.
+enum VersionKind : int16_t {
+    VersionUnknown = 0,        // no version read, or a text outside the grammar
+    VersionDebug = 1,          // a firmware text without "_"
+    VersionWorkInProgress = 2, // odd minor
+    VersionRelease = 3,        // even minor
+};
+
 // Communication modes of the settings key ModCom.
 enum ComModeKind : int { ComModeRS232 = 0, ComModeHartModem = 1 };
 
@@ -45,6 +54,13 @@ struct ProgramState {
     int UpdatingControls = 0;
     bool DownloadPending = false;
     int UnitSystem = 0; // 0 metric, 1 imperial
+
+    // Firmware version of the positioner, parsed from its version text; -1 and
+    // Unknown until the text arrives. The build is kept but nothing reads it.
+    int16_t FirmwareMajor = -1;
+    int16_t FirmwareMinor = -1;
+    int16_t FirmwareBuild = -1;
+    int16_t FirmwareKind = VersionUnknown;
 
     QString MainTitle;
     QString PendingExe;
