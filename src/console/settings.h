@@ -1,0 +1,49 @@
+// The tool's persistent choices in the per-user settings store of application
+// "QuorvinPelvo" (~/.config/QuorvinPelvo/QuorvinPelvo.conf), sections "Config" and
+// "HART". Every value is stored as text and read with a default; numbers are read with
+// either decimal separator and rounded to a whole number (halves to even), and each
+// reader applies its key's rule for a value out of range. The group "Ports" of the same
+// store belongs to the port map of the platform layer.
+#pragma once
+
+#include <QString>
+
+namespace Settings {
+
+inline const QString Application = QStringLiteral("QuorvinPelvo");
+inline const QString SectionConfig = QStringLiteral("Config");
+inline const QString SectionHart = QStringLiteral("HART");
+
+// The store's two operations: read with a default (used only when the key is missing)
+// and write as text.
+QString Read(const QString& section, const QString& key, const QString& defaultText);
+void Write(const QString& section, const QString& key, const QString& text);
+
+// A stored number as the tool reads it: ValSingle, rounded halves to even, kept within
+// the 16-bit range.
+int ToWholeNumber(const QString& text);
+
+// "ModCom": 0 RS232, 1 HART modem; a value outside 0..1 selects the HART modem.
+int ReadComMode();
+// "PortCom": the n of "COM" + n, or -1 ("NOPORT") for a stored 0 or less.
+int ReadPortCom();
+// "AutoComm", read as a plain number without rounding: any value but 0 is on.
+bool ReadAutoComm();
+// "MeasUnits": 0 metric, 1 imperial; anything else counts as metric.
+int ReadMeasUnits();
+// "SendReceiveMode" of section HART: the HART timing mode 0 or 1; anything else is 0.
+int ReadSendReceiveMode();
+
+// OK of the communication window: the mode's index, the port number (-1 for
+// "NOPORT") and the automatic option.
+void WriteCommChoice(int comMode, int portNumber, bool autoComm);
+void WriteMeasUnits(int unitSystem);
+void WriteSendReceiveMode(int mode);
+
+// The password keys of login levels 1, 2 and 3 ("UserPwd", "AdvancedPwd",
+// "AdvancedExtraPwd"), in protected form; "" when missing or for another level.
+QString PasswordKey(int level);
+QString ReadPassword(int level);
+void WritePassword(int level, const QString& protectedText);
+
+} // namespace Settings

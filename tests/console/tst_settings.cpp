@@ -1,0 +1,203 @@
+// The settings keys: defaults of an empty store, the out-of-range rules and the stored
+// text form.
+#include "console/settings.h"
+
+#include "test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTest>
+
+namespace {
+
+void store(const QString& section, const QString& key, const QString& text) {
+    QSettings s(Settings::Application, Settings::Application);
+    s.setValue(section + '/' + key, text);
+}
+
+QString stored(const QString& section, const QString& key) {
+    QSettings s(Settings::Application, Settings::Application);
+    return s.value(section + '/' + key, QStringLiteral("<missing>")).toString();
+}
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TestEnv::isolateSettings(); }
+    void init() { QSettings(Settings::Application, Settings::Application).clear(); }
+
+    void emptyStore() {
+        QCOMPARE(Settings::ReadComMode(), 0);
+        QCOMPARE(Settings::ReadPortCom(), 1);
+        QCOMPARE(Settings::ReadAutoComm(), true);
+        QCOMPARE(Settings::ReadMeasUnits(), 0);
+        QCOMPARE(Settings::ReadSendReceiveMode(), 0);
+        for (int level = 1; level <= 3; ++level)
+            QCOMPARE(Settings::ReadPassword(level), QString());
+        // Reading writes nothing.
+        QVERIFY(QSettings(Settings::Application, Settings::Application).allKeys().isEmpty());
+    }
+
+    void comMode_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("0") << "0" << 0;
+        QTest::newRow("1") << "1" << 1;
+        QTest::newRow("5 is out of range") << "5" << 1;
+        QTest::newRow("2") << "2" << 1;
+        QTest::newRow("-1") << "-1" << 1;
+        QTest::newRow("decimal comma 0,6 rounds to 1") << "0,6" << 1;
+        QTest::newRow("decimal point 0.6") << "0.6" << 1;
+        QTest::newRow("0,5 halves to even") << "0,5" << 0;
+        QTest::newRow("1,5 halves to 2") << "1,5" << 1;
+        QTest::newRow("0,4") << "0,4" << 0;
+        QTest::newRow("no number") << "RS232" << 0;
+        QTest::newRow("empty text") << "" << 0;
+        QTest::newRow("beyond 16 bits") << "99999999" << 1;
+        QTest::newRow("beyond single precision") << "1e300" << 1;
+    }
+    void comMode() {
+        QFETCH(QString, text);
+        QFETCH(int, mode);
+        store("Config", "ModCom", text);
+        QCOMPARE(Settings::ReadComMode(), mode);
+    }
+
+    void portCom_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("port");
+        QTest::newRow("3") << "3" << 3;
+        QTest::newRow("50") << "50" << 50;
+        QTest::newRow("0 is NOPORT") << "0" << -1;
+        QTest::newRow("-1 is NOPORT") << "-1" << -1;
+        QTest::newRow("-7 is NOPORT") << "-7" << -1;
+        QTest::newRow("2,6 rounds to 3") << "2,6" << 3;
+        QTest::newRow("0,4 rounds to 0") << "0,4" << -1;
+        QTest::newRow("leading number") << "4 (USB)" << 4;
+        QTest::newRow("no number") << "COM4" << -1;
+    }
+    void portCom() {
+        QFETCH(QString, text);
+        QFETCH(int, port);
+        store("Config", "PortCom", text);
+        QCOMPARE(Settings::ReadPortCom(), port);
+    }
+
+    void autoComm_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("5") << "5" << true;
+        QTest::newRow("-1") << "-1" << true;
+        QTest::newRow("0.4 is not rounded away") << "0.4" << true;
+        QTest::newRow("no number") << "yes" << false;
+    }
+    void autoComm() {
+        QFETCH(QString, text);
+        QFETCH(bool, on);
+        store("Config", "AutoComm", text);
+        QCOMPARE(Settings::ReadAutoComm(), on);
+    }
+
+    void measUnits_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("units");
+        QTest::newRow("0") << "0" << 0;
+        QTest::newRow("1") << "1" << 1;
+        QTest::newRow("-1 is metric") << "-1" << 0;
+        QTest::newRow("2 is metric") << "2" << 0;
+        QTest::newRow("0,6 rounds to imperial") << "0,6" << 1;
+    }
+    void measUnits() {
+        QFETCH(QString, text);
+        QFETCH(int, units);
+        store("Config", "MeasUnits", text);
+        QCOMPARE(Settings::ReadMeasUnits(), units);
+        // Start-up saves back the value it applied.
+        Settings::WriteMeasUnits(Settings::ReadMeasUnits());
+        QCOMPARE(stored("Config", "MeasUnits"), QString::number(units));
+    }
+
+    void sendReceiveMode_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("0") << "0" << 0;
+        QTest::newRow("1") << "1" << 1;
+        QTest::newRow("7 selects 0") << "7" << 0;
+        QTest::newRow("-1 selects 0") << "-1" << 0;
+        QTest::newRow("0,6 rounds to 1") << "0,6" << 1;
+    }
+    void sendReceiveMode() {
+        QFETCH(QString, text);
+        QFETCH(int, mode);
+        store("HART", "SendReceiveMode", text);
+        QCOMPARE(Settings::ReadSendReceiveMode(), mode);
+        Settings::WriteSendReceiveMode(Settings::ReadSendReceiveMode());
+        QCOMPARE(stored("HART", "SendReceiveMode"), QString::number(mode));
+    }
+
+    void sectionsAreSeparate() {
+        // The timing mode lives in section HART, not Config.
+        store("Config", "SendReceiveMode", "1");
+        QCOMPARE(Settings::ReadSendReceiveMode(), 0);
+        store("HART", "ModCom", "1");
+        QCOMPARE(Settings::ReadComMode(), 0);
+    }
+
+    void commChoiceIsStoredAsText_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("autoComm");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("modem, NOPORT, automatic") << 1 << -1 << true << QStringList({"1", "-1", "1"});
+        QTest::newRow("rs232, COM12, manual") << 0 << 12 << false << QStringList({"0", "12", "0"});
+    }
+    void commChoiceIsStoredAsText() {
+        QFETCH(int, mode);
+        QFETCH(int, port);
+        QFETCH(bool, autoComm);
+        QFETCH(QStringList, texts);
+        Settings::WriteCommChoice(mode, port, autoComm);
+        QCOMPARE(QStringList(
+                     {stored("Config", "ModCom"), stored("Config", "PortCom"), stored("Config", "AutoComm")}),
+                 texts);
+        QCOMPARE(Settings::ReadComMode(), mode);
+        QCOMPARE(Settings::ReadPortCom(), port);
+        QCOMPARE(Settings::ReadAutoComm(), autoComm);
+    }
+
+    void passwords() {
+        Settings::WritePassword(1, "salt1$hash1");
+        Settings::WritePassword(3, "salt3$hash3");
+        Settings::WritePassword(4, "ignored");
+        QCOMPARE(stored("Config", "UserPwd"), QString("salt1$hash1"));
+        QCOMPARE(stored("Config", "AdvancedPwd"), QString("<missing>"));
+        QCOMPARE(stored("Config", "AdvancedExtraPwd"), QString("salt3$hash3"));
+        QCOMPARE(Settings::ReadPassword(1), QString("salt1$hash1"));
+        QCOMPARE(Settings::ReadPassword(2), QString());
+        QCOMPARE(Settings::ReadPassword(0), QString());
+        QCOMPARE(QSettings(Settings::Application, Settings::Application).allKeys().size(), 2);
+    }
+
+    // One store file per user, shared with the port map's group Ports.
+    void storeFileAndPortsGroup() {
+        store("Ports", "COM5", "/dev/pts/7");
+        Settings::WriteCommChoice(0, 5, true);
+        Settings::WriteMeasUnits(1);
+        QCOMPARE(stored("Ports", "COM5"), QString("/dev/pts/7"));
+
+        QFile file(QDir(TestEnv::settingsDir()).filePath("QuorvinPelvo/QuorvinPelvo.conf"));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const QString content = QString::fromUtf8(file.readAll());
+        for (const char* line : {"[Config]", "ModCom=0", "PortCom=5", "AutoComm=1", "MeasUnits=1", "[Ports]"})
+            QVERIFY2(content.contains(QLatin1String(line)), line);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"
