@@ -1,5 +1,6 @@
 #include "catalogue/dsmodule_catalogue.h"
 
+#include "catalogue/gestgen.h"
 #include "console/general_firmware.h"
 
 #include <cfloat>
@@ -311,6 +312,20 @@ std::optional<QString> ScaledWriteText(float shownValue, int scale) {
     const double product = double(shownValue) * double(scale);
     if (!std::isfinite(product) || std::fabs(product) > double(FLT_MAX)) return std::nullopt;
     return InvariantNumberText(float(product));
+}
+
+std::optional<QString> ScaledWriteTextFromField(const QString& fieldText, int scale) {
+    return ScaledWriteText(GestGen::ValSingle(fieldText), scale);
+}
+
+std::optional<QString> ScaledWriteTextFromField(int16_t index, const QString& fieldText) {
+    const CatalogueRow* r = Row(index);
+    if (!r) return std::nullopt;
+    return ScaledWriteTextFromField(fieldText, r->scale);
+}
+
+QString CodeWriteText(int code) {
+    return (code < 0 ? QString() : QStringLiteral(" ")) + QString::number(code);
 }
 
 } // namespace DSModule

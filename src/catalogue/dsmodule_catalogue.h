@@ -6,8 +6,6 @@
 // list, so the device map exists exactly once.
 #pragma once
 
-#include "catalogue/gestgen.h"
-
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -195,14 +193,11 @@ std::optional<QString> InvariantNumberText(float value);
 // fit a single (the write must then not be sent).
 std::optional<QString> ScaledWriteText(float shownValue, int scale);
 // The same from a field's text, read with GestGen::ValSingle (point or comma).
-inline std::optional<QString> ScaledWriteTextFromField(const QString& fieldText, int scale) {
-    return ScaledWriteText(GestGen::ValSingle(fieldText), scale);
-}
+std::optional<QString> ScaledWriteTextFromField(const QString& fieldText, int scale);
 // The same with the scale of the index's row; no value outside 0..91.
-inline std::optional<QString> ScaledWriteTextFromField(int16_t index, const QString& fieldText) {
-    const CatalogueRow* r = Row(index);
-    if (!r) return std::nullopt;
-    return ScaledWriteTextFromField(fieldText, r->scale);
-}
+std::optional<QString> ScaledWriteTextFromField(int16_t index, const QString& fieldText);
+// A list, option or slider code or a check box value (0, 1) as request data:
+// " 3", " 0", "-1".
+QString CodeWriteText(int code);
 
 } // namespace DSModule

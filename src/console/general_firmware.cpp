@@ -1,8 +1,8 @@
 #include "console/general_firmware.h"
 
 #include "link/program_state.h"
+#include "link/util.h"
 
-#include <QDebug>
 #include <QLineEdit>
 
 namespace General {
@@ -52,7 +52,7 @@ bool takeNumber(QStringView text, int16_t& target, bool& ok) {
 
 void reportOverflow() {
     // Run-time error 6 (overflow) of the parse, for the log and the event list.
-    qWarning().noquote() << QStringLiteral("Error 6 in Sub 'GetInfoPelvoSWVersion'\r\nOverflow");
+    Util::AggiornaLog(QStringLiteral("Error 6 in Sub 'GetInfoPelvoSWVersion'\r\nOverflow"), true);
 }
 
 bool atLeastOrUnknown(int16_t major, int16_t minor) {

@@ -5,8 +5,11 @@
 #include "console/general_firmware.h"
 #include "link/program_state.h"
 
+#include "catalogue/gestgen.h"
+
 #include <QSet>
 #include <QTest>
+#include <cmath>
 
 using namespace DSModule;
 
@@ -33,6 +36,8 @@ private slots:
     void scaledWrite_data();
     void scaledWrite();
     void scaledWriteRefusesOverflow();
+    void scaledWriteFromField_data();
+    void scaledWriteFromField();
 };
 
 namespace {
@@ -472,6 +477,8 @@ void TestCatalogue::invariantText() {
     QFETCH(float, value);
     QFETCH(QString, text);
     QCOMPARE(InvariantNumberText(value), std::optional<QString>(text));
+    // Codes and check values are whole numbers and take the same form.
+    if (value == std::trunc(value) && std::fabs(value) < 1e6f) QCOMPARE(CodeWriteText(int(value)), text);
 }
 
 void TestCatalogue::scaledWrite_data() {
@@ -499,6 +506,52 @@ void TestCatalogue::scaledWriteRefusesOverflow() {
     QCOMPARE(ScaledWriteText(3.0e38f, 100), std::nullopt);
     QCOMPARE(InvariantNumberText(std::numeric_limits<float>::infinity()), std::nullopt);
     QCOMPARE(InvariantNumberText(std::numeric_limits<float>::quiet_NaN()), std::nullopt);
+}
+
+// The field text as the upload and the linked writes take it: read with either
+// decimal separator, scaled by the row, and read back as the frame builder does.
+void TestCatalogue::scaledWriteFromField_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("device");
+    QTest::newRow("dead band 1.25") << 6 << "1.25"
+                                    << " 125" << 125.0;
+    QTest::newRow("dead band 1,25") << 6 << "1,25"
+                                    << " 125" << 125.0;
+    QTest::newRow("DP offset -0.55") << 9 << "-0.55"
+                                     << "-11" << -11.0;
+    QTest::newRow("DP offset -0,55") << 17 << "-0,55"
+                                     << "-11" << -11.0;
+    QTest::newRow("tight pressure 2.5") << 40 << "2.5"
+                                        << " 25" << 25.0;
+    QTest::newRow("velocity limit 327.67") << 31 << "327.67"
+                                           << " 32767" << 32767.0;
+    QTest::newRow("sensor limit 4095") << 7 << "4095"
+                                       << " 4095" << 4095.0;
+    QTest::newRow("sweep 25.6") << 44 << "25.6"
+                                << " 256" << 256.0;
+    QTest::newRow("range -0") << 33 << "-0"
+                              << " 0" << 0.0;
+    QTest::newRow("empty field") << 33 << ""
+                                 << " 0" << 0.0;
+    QTest::newRow("user curve 99.99") << 66 << "99.99"
+                                      << " 9999" << 9999.0;
+}
+
+void TestCatalogue::scaledWriteFromField() {
+    QFETCH(int, index);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(double, device);
+    // The user's locale never changes what is sent.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const std::optional<QString> sent = ScaledWriteTextFromField(int16_t(index), field);
+    QLocale::setDefault(before);
+    QCOMPARE(sent, std::optional<QString>(text));
+    QCOMPARE(GestGen::ValDouble(*sent), device);
+    QCOMPARE(ScaledWriteTextFromField(int16_t(92), field), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)

@@ -1,6 +1,8 @@
 // Parsing of the firmware version text and the predicates over it.
 #include "console/general_firmware.h"
+#include "link/eventlist.h"
 #include "link/program_state.h"
+#include "test_env.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -9,6 +11,7 @@
 class TestFirmware : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { TestEnv::isolateSettings(); }
     void init() { resetProgramState(); }
 
     void parse_data();
@@ -105,21 +108,23 @@ void TestFirmware::unknownUntilParsed() {
 
 void TestFirmware::overflowFailsAndKeepsWhatWasSet() {
     const ProgramState& s = programState();
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("GetInfoPelvoSWVersion"));
+    eventList().clear();
     QVERIFY(!General::GetInfoPelvoSWVersion(QStringLiteral("X_1.40000.2 ")));
+    QCOMPARE(eventList().count(), 1);
+    QVERIFY(
+        eventList().line(0).endsWith(QStringLiteral(" Error 6 in Sub 'GetInfoPelvoSWVersion'\r\nOverflow")));
     QCOMPARE(s.FirmwareMajor, int16_t(1));
     QCOMPARE(s.FirmwareMinor, int16_t(-1));
     QCOMPARE(s.FirmwareKind, int16_t(VersionUnknown));
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("GetInfoPelvoSWVersion"));
     QVERIFY(!General::GetInfoPelvoSWVersion(QStringLiteral("X_1.2.99999 ")));
     QCOMPARE(s.FirmwareMinor, int16_t(2));
     QCOMPARE(s.FirmwareKind, int16_t(VersionRelease));
     QCOMPARE(s.FirmwareBuild, int16_t(-1));
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("GetInfoPelvoSWVersion"));
     QVERIFY(!General::GetInfoPelvoSWVersion(QStringLiteral("X_123456789012345678901234.2.3 ")));
     QCOMPARE(s.FirmwareMajor, int16_t(-1));
+    QCOMPARE(eventList().count(), 3);
     // The largest 16-bit numbers still fit.
     QVERIFY(General::GetInfoPelvoSWVersion(QStringLiteral("X_32767.-32768.0 ")));
     QCOMPARE(s.FirmwareMajor, int16_t(32767));
