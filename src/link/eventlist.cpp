@@ -8,9 +8,8 @@
 #include <QApplication>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcMessages, "tarlix.messages")
-
 namespace {
+Q_LOGGING_CATEGORY(lcMessages, "tarlix.messages")
 DiagIndicator* g_indicator = nullptr;
 bool g_diagAlert = false;
 } // namespace
