@@ -19,7 +19,9 @@ void isolateSettings() {
     QSettings::setDefaultFormat(QSettings::NativeFormat);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, g_dir->path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, g_dir->path());
-    QCoreApplication::setOrganizationName(QString());
+    // As the program names itself: a default-constructed QSettings then opens
+    // <config>/QuorvinPelvo/QuorvinPelvo.conf, the file the README documents.
+    QCoreApplication::setOrganizationName(QStringLiteral("QuorvinPelvo"));
     QCoreApplication::setApplicationName(QStringLiteral("QuorvinPelvo"));
 }
 
