@@ -1,0 +1,165 @@
+// The HART master codec for one positioner: builds the request data of a
+// command (Prepare), wraps it into a request frame (Complete), exchanges the
+// frame through the serial-link library and parses the reply byte by byte
+// (SendRec). A reply that passes every check is handed to the reply decoder.
+// The outcome of every exchange is one PacketError class and a detail code.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+
+class PacketHost;
+class PacketLink;
+
+// GetError classes (3 never occurs).
+enum PacketError : int16_t {
+    PacketIncomplete = -1,       // reply ended before its check byte, or nothing exchanged yet
+    PacketOk = 0,                // good reply, decoded (response code 0 or 8)
+    PacketResponseCode = 1,      // good frame, response code other than 0 and 8
+    PacketTimeout = 2,           // time-out reported by the library
+    PacketBadDelimiter = 4,      // delimiter other than 0x06 and 0x86
+    PacketCommandMismatch = 5,   // reply command does not match the request
+    PacketByteCountTooLarge = 6, // reply byte count above 50
+    PacketBadCheckByte = 7,      // check byte wrong
+    PacketAddressMismatch = 8,   // short-frame reply from another polling address
+    PacketRuntimeError = 9,      // run-time error building or exchanging the frame; detail = error number
+    PacketLibraryError = 10,     // library error; detail = the library's result
+    PacketPortNotOpen = 11,      // port not open, nothing sent; detail 1
+};
+
+// A short English description of a GetError class, for diagnostics.
+QString PacketErrorText(int16_t errorClass);
+
+// Run-time error numbers reported as the detail of class 9.
+enum PacketRuntimeErrorNumber : int16_t {
+    RuntimeErrInvalidArgument = 5,  // e.g. a character packed ASCII cannot carry
+    RuntimeErrOverflow = 6,         // a value that does not fit its field
+    RuntimeErrTypeMismatch = 13,    // a data text that is not a number
+    RuntimeErrInternal = 51,        // any other failure inside an exchange or the decoder
+    RuntimeErrRoutineMissing = 453, // serial-link library routine not found
+};
+
+// Thrown by the codec's helpers, by a link or by the decoder to end the current
+// step with class 9 and this error number.
+class PacketRuntimeFailure : public std::runtime_error {
+public:
+    explicit PacketRuntimeFailure(int16_t number, const char* what = "packet run-time error")
+        : std::runtime_error(what), m_number(number) {}
+    int16_t number() const { return m_number; }
+
+private:
+    int16_t m_number;
+};
+
+enum class PackedAsciiDirection { Pack, Unpack };
+
+class clsPacket {
+public:
+    static constexpr int kMaxData = 51;      // ReqData, RxData
+    static constexpr int kFrameSize = 101;   // TxFrame, RxBuffer
+    static constexpr int kRxCapacity = 100;  // receive capacity handed to the library
+    static constexpr int kMinPreambles = 2;  // bounds of the device's preamble count
+    static constexpr int kMaxPreambles = 20; //   (keeps the frame inside TxFrame)
+    static constexpr int kDefaultPreambles = 5;
+
+    // host and link must outlive the packet.
+    clsPacket(PacketHost& host, PacketLink& link);
+    virtual ~clsPacket() = default;
+    clsPacket(const clsPacket&) = delete;
+    clsPacket& operator=(const clsPacket&) = delete;
+
+    void ClearAll();
+    bool Prepare(int16_t command, int32_t parameter, const QString& data);
+    void Complete(int16_t command, const QString& pollingaddress, bool flglongaddress);
+    void SendRec(int16_t command, QString pollingaddress, bool flglongaddress);
+    void ResetRequestLongAddress();
+    void SetPortHandle(int32_t handle);
+    int16_t GetError() const { return ErrorValue; }
+    int16_t GetErrorCode() const { return ErrorCodeValue; }
+    int16_t GetCommand() const { return RxCommand; }
+    int16_t GetResponseCode() const { return ResponseCode; }
+    int16_t GetDeviceStatus() const { return DeviceStatus; }
+    QString GetResponseCodeMessage() const;
+    bool IsResponseCodeEqualCmdNotImplemented() const;
+    bool IsResponseCodeEqualCheckSumErr() const;
+
+    // The device's minimum preamble count (identity replies), kept within
+    // kMinPreambles..kMaxPreambles: below gives kDefaultPreambles, above kMaxPreambles.
+    void SetNumPreambles(int count);
+    int GetNumPreambles() const { return NumPreambles; }
+    const std::array<uint8_t, 5>& GetLongAddress() const { return LongAddress; }
+    // The frame built by Complete, trailing zeros included.
+    QByteArray TxFrameBytes() const;
+    // Reply data of the last parsed reply: 0 response code, 1 device status, then data.
+    const std::array<uint8_t, kMaxData>& ReplyData() const { return RxData; }
+    uint8_t ReplyByteCount() const { return RxByteCount; }
+
+    // HART packed ASCII. Pack: count characters of text (each 0x20..0x5F) into
+    // bytes from start, 6 bits each, most significant first; returns the number
+    // of whole bytes. Unpack: count bytes from start into text; returns the
+    // number of characters. -1: count above 50 or the bytes do not fit;
+    // -2: packing a text shorter than count; -3: a character packed ASCII cannot carry.
+    static int PackedAscii(PackedAsciiDirection direction, int count, QString& text, int start,
+                           std::span<uint8_t> bytes);
+    // The texts of the response codes; "" for a code without one.
+    static QString ResponseCodeMessage(int code);
+
+private:
+    enum RxParserState {
+        RxWaitDelimiter = 1,
+        RxShortAddr,
+        RxLongAddr,
+        RxCommandByte,
+        RxCount,
+        RxDataBytes,
+        RxCheck
+    };
+
+    void ResetReceiveState();
+    void AddDataByte(uint8_t value);
+    // The reply decoder: writes the values of a good reply into the windows and
+    // stores. Called once per reply whose frame passed every check and whose
+    // response code is 0 or 8. It may run a nested request on this object.
+    virtual void DecodeResponse();
+    void StoreLongAddress();
+
+    void SetError(int16_t errorClass, int16_t detail);
+    void AddPackedText(const QString& text, int width, int packedBytes, bool& packed);
+    void ParseReply(int16_t command, const QString& pollingaddress, bool flglongaddress);
+    void FinishGoodFrame(bool flglongaddress);
+
+    PacketHost& Host;
+    PacketLink& Link;
+
+    uint8_t NumPreambles = kDefaultPreambles;
+    std::array<uint8_t, 5> LongAddress{};
+    int32_t PortHandle = -1;
+    std::array<uint8_t, kMaxData> ReqData{};
+    uint8_t ReqDataLen = 0;
+    std::array<uint8_t, kFrameSize> TxFrame{};
+    uint8_t TxLen = 0;
+    // Prepare or Complete failed with class 9: until the next ClearAll / Prepare,
+    // Complete builds nothing and SendRec sends nothing.
+    bool RequestInvalid = false;
+    std::array<uint8_t, kFrameSize> RxBuffer{};
+    int32_t RxLen = 0;
+    int32_t RxState = RxWaitDelimiter;
+    uint8_t RxPreambles = 0;
+    uint8_t RxChecksum = 0;
+    uint8_t RxDelimiter = 0;
+    uint8_t RxShortAddress = 0;
+    std::array<uint8_t, 6> RxLongAddress{};
+    uint8_t RxLongAddrIdx = 0;
+    int16_t RxCommand = -1;
+    uint8_t RxByteCount = 0;
+    uint8_t RxDataIdx = 0;
+    std::array<uint8_t, kMaxData> RxData{};
+    uint8_t ResponseCode = 255;
+    uint8_t DeviceStatus = 255;
+    int16_t ErrorValue = PacketIncomplete;
+    int16_t ErrorCodeValue = 0;
+};

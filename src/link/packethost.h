@@ -1,0 +1,35 @@
+// What the HART frame codec needs from the main window: the communication lamp,
+// the "Poll Device" button, the cold-start notice, the raw-reply box, the long
+// address box, the HART timing-mode list and the identity boxes that command 18
+// writes together. frmMain implements it; tests use a recording fake.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// Lamp colours (Windows BGR values, as the indicator takes them).
+constexpr uint32_t kCommLedExchanging = 0x0000FFFF; // yellow
+constexpr uint32_t kCommLedFailed = 0x000000FF;     // red
+constexpr uint32_t kCommLedReplied = 0x00000000;    // black
+
+class PacketHost {
+public:
+    virtual ~PacketHost() = default;
+
+    // General.SetCommLed: fill colour of ShLedComm, repainted at once.
+    virtual void SetCommLed(uint32_t color) = 0;
+    // General.EnablePollButton: enabled state of CmdPoll, repainted at once.
+    virtual void EnablePollButton(bool enabled) = 0;
+    // General.ShowColdStart: LbColdStart and PictureColdStart visible.
+    virtual void ShowColdStart(bool visible) = 0;
+    // frmMain.lblDebugBuf caption.
+    virtual void SetDebugBuf(const QString& text) = 0;
+    // frmMain.txtLongAddress text ("" = device not identified).
+    virtual void SetLongAddressText(const QString& text) = 0;
+    // List index of frmMain.CmbHARTMode (the HART timing mode of SendReceive).
+    virtual int HARTModeIndex() const = 0;
+    // Texts of frmMain.txtHARTTag, txtHARTDesc, txtHARTDate.
+    virtual QString HARTTag() const = 0;
+    virtual QString HARTDesc() const = 0;
+    virtual QString HARTDate() const = 0;
+};

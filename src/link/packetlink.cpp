@@ -1,0 +1,13 @@
+#include "link/packetlink.h"
+
+#include "platform/qvlib.h"
+
+int QvlibPacketLink::SendReceive(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t* reply,
+                                 int32_t& replyLen, int32_t capacity, int16_t timingMode) {
+    return qvlib::SendReceive(handle, request, requestLen, reply, replyLen, capacity, timingMode);
+}
+
+int QvlibPacketLink::SendReceiveCom(int32_t handle, const uint8_t* request, uint8_t requestLen,
+                                    uint8_t* reply, int32_t& replyLen, int32_t capacity) {
+    return qvlib::SendReceiveCom(handle, request, requestLen, reply, replyLen, capacity);
+}

@@ -1,0 +1,26 @@
+// The exchange the HART frame codec runs through: the two send-and-receive
+// routines of the serial-link library. QvlibPacketLink forwards to the library;
+// tests put a scripted link in its place.
+#pragma once
+
+#include <cstdint>
+
+class PacketLink {
+public:
+    virtual ~PacketLink() = default;
+    // HART modem: RTS keyed around the request; timingMode is the list index of
+    // the HART timing modes. Results as qvlib::SendReceive.
+    virtual int SendReceive(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t* reply,
+                            int32_t& replyLen, int32_t capacity, int16_t timingMode) = 0;
+    // RS232: requestLen 0 only collects the next streamed frame.
+    virtual int SendReceiveCom(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t* reply,
+                               int32_t& replyLen, int32_t capacity) = 0;
+};
+
+class QvlibPacketLink : public PacketLink {
+public:
+    int SendReceive(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t* reply,
+                    int32_t& replyLen, int32_t capacity, int16_t timingMode) override;
+    int SendReceiveCom(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t* reply,
+                       int32_t& replyLen, int32_t capacity) override;
+};
