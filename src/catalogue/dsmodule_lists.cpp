@@ -1,8 +1,9 @@
 #include "catalogue/dsmodule_lists.h"
 
-#include "catalogue/dsmodule_seams.h"
 #include "catalogue/dsmodule_texts.h"
+#include "console/general_firmware.h"
 #include "link/program_state.h"
+#include "link/util.h"
 
 #include <QComboBox>
 #include <QHash>
@@ -114,7 +115,7 @@ void InitData_CmbCfg_Param(int16_t index) {
     if (box == nullptr) return;
     switch (index) {
     case kIdxTransferFunction:
-        FillTransferFunctionList(box, Seams::FirmwareAtLeast(1, 6));
+        FillTransferFunctionList(box, General::FirmwareAtLeast(1, 6));
         break;
     case kIdxServiceMode:
     case kIdxFailPosition:
@@ -146,10 +147,10 @@ int32_t GetData_CmbCfg_Param(int16_t index) {
 void SetData_CmbCfg_Param(int16_t index, int32_t code) {
     QComboBox* box = CmbCfg_ParamBox(index);
     if (box == nullptr) {
-        Seams::AggiornaLog(QStringLiteral("Error %1 in Sub 'SetData_CmbCfg_Param'\r\n%2")
-                               .arg(int(ListError::NoListBox))
-                               .arg(ListErrorText(ListError::NoListBox, index)),
-                           true);
+        Util::AggiornaLog(QStringLiteral("Error %1 in Sub 'SetData_CmbCfg_Param'\r\n%2")
+                              .arg(int(ListError::NoListBox))
+                              .arg(ListErrorText(ListError::NoListBox, index)),
+                          true);
         return;
     }
     ListSelectCode(box, index, code);

@@ -2,6 +2,8 @@
 // codes, and the parameter lists on real QComboBox widgets.
 #include "catalogue/dsmodule_lists.h"
 #include "catalogue/dsmodule_texts.h"
+#include "console/general_firmware.h"
+#include "link/eventlist.h"
 #include "link/program_state.h"
 
 #include <QComboBox>
@@ -393,8 +395,8 @@ void TstValueTexts::initFillsEveryListWithCodesAsItemData() {
 void TstValueTexts::transferFunctionListFollowsFirmware() {
     QComboBox box;
     RegisterCmbCfg_Param(26, &box);
-    FillTransferFunctionList(&box, false);
-    QCOMPARE(box.count(), 8);
+    QVERIFY(General::GetInfoPelvoSWVersion(QStringLiteral("X_1.5.2 A")));
+    InitData_CmbCfg_Param(26);
     QCOMPARE(itemCodes(box), (QList<int>{0, 1, 2, 3, 4, 5, 9, 10}));
 
     SetData_CmbCfg_Param(26, 15);
@@ -402,11 +404,20 @@ void TstValueTexts::transferFunctionListFollowsFirmware() {
     QCOMPARE(GetData_CmbCfg_Param(26), -1);
     QCOMPARE(GetText_CmbCfg_Param(26), QStringLiteral("Feedback Linearization"));
 
-    FillTransferFunctionList(&box, true);
+    QVERIFY(General::GetInfoPelvoSWVersion(QStringLiteral("X_1.6.4 A")));
+    InitData_CmbCfg_Param(26);
     QCOMPARE(box.count(), 9);
     SetData_CmbCfg_Param(26, 15);
     QCOMPARE(GetData_CmbCfg_Param(26), 15);
     QCOMPARE(GetText_CmbCfg_Param(26), QStringLiteral("Feedback Linearization"));
+
+    // Firmware 2.0 is not "at least 1.6"; an unknown firmware is.
+    QVERIFY(General::GetInfoPelvoSWVersion(QStringLiteral("X_2.0.1 A")));
+    InitData_CmbCfg_Param(26);
+    QCOMPARE(box.count(), 8);
+    QVERIFY(General::GetInfoPelvoSWVersion(QString()));
+    InitData_CmbCfg_Param(26);
+    QCOMPARE(box.count(), 9);
 }
 
 // The firmware text arrives after the transfer function: the list is rebuilt
@@ -565,7 +576,12 @@ void TstValueTexts::loginRebuildNeverTouchesDevice() {
 void TstValueTexts::missingBoxReadsAsNothingSelected() {
     QCOMPARE(GetData_CmbCfg_Param(26), -1);
     QCOMPARE(GetText_CmbCfg_Param(26), QString());
-    SetData_CmbCfg_Param(26, 3); // logged, nothing else
+    eventList().clear();
+    SetData_CmbCfg_Param(26, 3);
+    QCOMPARE(eventList().count(), 1);
+    QVERIFY(eventList().line(0).startsWith(QStringLiteral("War: ")));
+    QVERIFY(eventList().line(0).endsWith(
+        QStringLiteral("Error 1 in Sub 'SetData_CmbCfg_Param'\r\nNo list box for parameter index 26")));
     InitData_CmbCfg_Param(26);
     SetServiceModeList(2);
     QCOMPARE(GetData_CmbCfg_Param(5), -1);
