@@ -3,12 +3,19 @@
 // most-significant-first byte order of HART. Implemented over POSIX termios.
 #pragma once
 
+#include "platform/porterror.h"
+
 #include <cstdint>
 
 namespace qvlib {
 
-// Results of OpenPort / SetupPort.
+// The version getQvDLLVersion reports.
+constexpr float kLibraryVersion = 1.0f;
+
+// Results of OpenPort / SetupPort / ClosePort / RS232_dtr_on / RS232_rts_off.
 constexpr int kPortOk = 1;
+// Every other result of any routine is a qvlib::PortError value (10 and up,
+// porterror.h); lastOpenFailure() tells why the last OpenPort failed.
 
 // Results of SendReceive / SendReceiveCom.
 constexpr int kExchangeReceived = 0;
@@ -28,6 +35,11 @@ int RS232_rts_off(int32_t handle);
 // number of bytes stored in reply (at most capacity).
 int SendReceive(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t* reply, int32_t& replyLen,
                 int32_t capacity, int16_t timingMode);
+// A reply ends at a complete frame, at a pause longer than the inter-byte gap, at
+// the reply time-out (kExchangeTimeout, replyLen 0) or at capacity bytes
+// (kExchangeOverflow). Bytes after the end of the frame are kept for the next
+// call on the handle. A port that is gone (EIO, hang-up) gives kExchangeTimeout.
+// Timing: exchangetiming.h. timingMode 0 or 1.
 // RS232: the same without RTS keying; requestLen 0 only collects the next streamed frame.
 int SendReceiveCom(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t* reply,
                    int32_t& replyLen, int32_t capacity);

@@ -1,0 +1,395 @@
+// End-to-end exchanges through the serial-link library with the virtual
+// positioner on a pseudo-terminal, with hand-built request frames.
+#include "platform/qvlib.h"
+#include "test_env.h"
+#include "vp_link.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <bit>
+
+namespace {
+
+constexpr int kReplyTimeoutMs = 150;
+constexpr int kGapMs = 40;
+
+// A slave reply as the test reads it (its own small parser, not the tool's).
+struct Reply {
+    bool ok = false;
+    int garbage = 0; // bytes before the preambles
+    int preambles = 0;
+    uint8_t delimiter = 0;
+    QByteArray address;
+    uint8_t command = 0;
+    uint8_t responseCode = 0;
+    uint8_t deviceStatus = 0;
+    QByteArray data; // after the two status bytes
+    bool checkOk = false;
+    int frameEnd = 0;
+};
+
+Reply parseReply(const QByteArray& bytes) {
+    Reply r;
+    int i = 0;
+    while (i < bytes.size() && uint8_t(bytes[i]) != 0xFF)
+        ++i;
+    r.garbage = i;
+    while (i < bytes.size() && uint8_t(bytes[i]) == 0xFF) {
+        ++i;
+        ++r.preambles;
+    }
+    if (i >= bytes.size()) return r;
+    const int start = i;
+    r.delimiter = uint8_t(bytes[i++]);
+    const int addressLength = (r.delimiter & 0x80) ? 5 : 1;
+    if (bytes.size() < i + addressLength + 2) return r;
+    r.address = bytes.mid(i, addressLength);
+    i += addressLength;
+    r.command = uint8_t(bytes[i++]);
+    const int count = uint8_t(bytes[i++]);
+    if (count < 2 || bytes.size() < i + count + 1) return r;
+    r.responseCode = uint8_t(bytes[i]);
+    r.deviceStatus = uint8_t(bytes[i + 1]);
+    r.data = bytes.mid(i + 2, count - 2);
+    i += count;
+    r.checkOk = VpFrame::checkByte(bytes.mid(start, i - start)) == uint8_t(bytes[i]);
+    r.frameEnd = i + 1;
+    r.ok = true;
+    return r;
+}
+
+QByteArray u16(int v) {
+    QByteArray b;
+    VpFrame::appendU16(b, uint16_t(v));
+    return b;
+}
+QByteArray u32(uint32_t v) {
+    QByteArray b;
+    VpFrame::appendU32(b, v);
+    return b;
+}
+
+struct Exchange {
+    int result = -1;
+    QByteArray reply;
+    qint64 elapsedMs = 0;
+};
+
+Exchange rs232(int32_t handle, const QByteArray& request) {
+    uint8_t buffer[101] = {};
+    int32_t length = -1;
+    QElapsedTimer timer;
+    timer.start();
+    Exchange e;
+    e.result = qvlib::SendReceiveCom(handle, reinterpret_cast<const uint8_t*>(request.constData()),
+                                     uint8_t(request.size()), buffer, length, 100);
+    e.elapsedMs = timer.elapsed();
+    e.reply = QByteArray(reinterpret_cast<const char*>(buffer), length);
+    return e;
+}
+
+Exchange modem(int32_t handle, const QByteArray& request, int timingMode) {
+    uint8_t buffer[101] = {};
+    int32_t length = -1;
+    Exchange e;
+    QElapsedTimer timer;
+    timer.start();
+    e.result = qvlib::SendReceive(handle, reinterpret_cast<const uint8_t*>(request.constData()),
+                                  uint8_t(request.size()), buffer, length, 100, int16_t(timingMode));
+    e.elapsedMs = timer.elapsed();
+    e.reply = QByteArray(reinterpret_cast<const char*>(buffer), length);
+    return e;
+}
+
+} // namespace
+
+class TestQvlibExchange : public QObject {
+    Q_OBJECT
+    VpLink link;
+
+private slots:
+    void initTestCase() {
+        TestEnv::isolateSettings();
+        qputenv("TARLIX_REPLY_TIMEOUT_MS", QByteArray::number(kReplyTimeoutMs));
+        qputenv("TARLIX_GAP_TIMEOUT_MS", QByteArray::number(kGapMs));
+    }
+    void init() { QVERIFY(link.open()); }
+    void cleanup() { link.close(); }
+
+    void identifiesWithCommandZero() {
+        const Exchange e = rs232(link.handle(), link.shortRequest(0));
+        QCOMPARE(e.result, qvlib::kExchangeReceived);
+        const Reply r = parseReply(e.reply);
+        QVERIFY(r.ok);
+        QVERIFY(r.checkOk);
+        QCOMPARE(r.delimiter, uint8_t(0x06));
+        QCOMPARE(uint8_t(r.address[0]), uint8_t(0x80));
+        QCOMPARE(r.command, uint8_t(0));
+        QCOMPARE(r.responseCode, uint8_t(0));
+        QVERIFY(r.data.size() + 2 >= 14);
+        // Data bytes counted with the two status bytes as 0 and 1: 3 manufacturer,
+        // 4 device type, 5 minimum preambles, 11..13 device id.
+        const QByteArray rx = QByteArray(2, '\0') + r.data;
+        const auto address = link.vp().longAddress();
+        QCOMPARE(uint8_t(rx[3]), address[0]);
+        QCOMPARE(uint8_t(rx[4]), address[1]);
+        QCOMPARE(uint8_t(rx[5]), link.vp().identity().minPreambles);
+        QCOMPARE(uint8_t(rx[11]), address[2]);
+        QCOMPARE(uint8_t(rx[12]), address[3]);
+        QCOMPARE(uint8_t(rx[13]), address[4]);
+        QCOMPARE(e.reply.size(), r.frameEnd); // nothing after the frame
+
+        const QList<VpRequest> journal = link.vp().journal();
+        QCOMPARE(journal.size(), 1);
+        QCOMPARE(journal[0].command, 0);
+        QVERIFY(!journal[0].longFrame);
+        QCOMPARE(journal[0].shortAddress, 0);
+        QVERIFY(journal[0].checkOk && journal[0].addressedToUs && journal[0].answered);
+    }
+
+    void ignoresFramesNotForIt_data() {
+        QTest::addColumn<QByteArray>("request");
+        QTest::newRow("other polling address") << VpLink::request(false, QByteArray(1, char(0x85)), 0);
+        QTest::newRow("other long address")
+            << VpLink::request(true, QByteArray::fromHex("2112345678"), 129, u16(17));
+        QTest::newRow("short frame, command 129")
+            << VpLink::request(false, QByteArray(1, char(0x80)), 129, u16(17));
+        QByteArray bad = VpLink::request(false, QByteArray(1, char(0x80)), 0);
+        bad[bad.size() - 3] = char(bad[bad.size() - 3] ^ 0x01);
+        QTest::newRow("bad check byte") << bad;
+    }
+    void ignoresFramesNotForIt() {
+        QFETCH(QByteArray, request);
+        const Exchange e = rs232(link.handle(), request);
+        QCOMPARE(e.result, qvlib::kExchangeTimeout);
+        QCOMPARE(e.reply.size(), 0);
+        QVERIFY(link.vp().waitForRequests(1, 1000));
+        QVERIFY(!link.vp().journal()[0].answered);
+    }
+
+    void readsAndWritesEachWireType_data() {
+        QTest::addColumn<int>("writeCommand");
+        QTest::addColumn<int>("readCommand");
+        QTest::addColumn<int>("parameter");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("float, Kp opening") << 128 << 129 << 17 << u32(std::bit_cast<uint32_t>(3.25f));
+        QTest::newRow("int32, dead band") << 130 << 131 << 50 << u32(uint32_t(-1234));
+        QTest::newRow("byte, service mode") << 132 << 133 << 109 << QByteArray(1, char(1));
+    }
+    void readsAndWritesEachWireType() {
+        QFETCH(int, writeCommand);
+        QFETCH(int, readCommand);
+        QFETCH(int, parameter);
+        QFETCH(QByteArray, value);
+
+        const Exchange before = rs232(link.handle(), link.longRequest(uint8_t(readCommand), u16(parameter)));
+        QCOMPARE(before.result, qvlib::kExchangeReceived);
+        const Reply old = parseReply(before.reply);
+        QVERIFY(old.ok && old.checkOk);
+        QCOMPARE(old.delimiter, uint8_t(0x86));
+        QCOMPARE(old.data.left(2), u16(parameter));
+        QCOMPARE(old.data.size(), 2 + value.size());
+        QVERIFY(old.data.mid(2) != value);
+
+        const Exchange w =
+            rs232(link.handle(), link.longRequest(uint8_t(writeCommand), u16(parameter) + value));
+        QCOMPARE(w.result, qvlib::kExchangeReceived);
+        const Reply written = parseReply(w.reply);
+        QCOMPARE(written.command, uint8_t(writeCommand));
+        QCOMPARE(written.responseCode, uint8_t(0));
+        QCOMPARE(written.data, u16(parameter) + value); // the accepted value echoed
+
+        const Exchange after = rs232(link.handle(), link.longRequest(uint8_t(readCommand), u16(parameter)));
+        QCOMPARE(parseReply(after.reply).data, u16(parameter) + value);
+
+        const VpRequest last = link.vp().journal().last();
+        QCOMPARE(last.command, readCommand);
+        QVERIFY(last.longFrame);
+        QCOMPARE(last.parameterNumber, parameter);
+    }
+
+    void readsTheFirmwareText() {
+        const Exchange e = rs232(link.handle(), link.longRequest(135, u16(165)));
+        QCOMPARE(e.result, qvlib::kExchangeReceived);
+        const Reply r = parseReply(e.reply);
+        QCOMPARE(r.data.size(), 14);
+        QCOMPARE(VpFrame::unpackAscii(r.data.mid(2)), QByteArray("PELVO_1.6.12 REL"));
+    }
+
+    void answersAnUnknownNumberWithCode64() {
+        const Exchange e = rs232(link.handle(), link.longRequest(129, u16(46)));
+        QCOMPARE(e.result, qvlib::kExchangeReceived);
+        const Reply r = parseReply(e.reply);
+        QCOMPARE(r.responseCode, uint8_t(64));
+        QVERIFY(r.data.isEmpty());
+    }
+
+    void timesOutOnSilenceAndLateReplies_data() {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("silence") << int(VpFault::Silence);
+        QTest::newRow("delay past the time-out") << int(VpFault::Delay);
+    }
+    void timesOutOnSilenceAndLateReplies() {
+        QFETCH(int, fault);
+        link.vp().setFault(VpFault(fault), 1, fault == int(VpFault::Delay) ? 3 * kReplyTimeoutMs : 0);
+        const Exchange e = rs232(link.handle(), link.shortRequest(0));
+        QCOMPARE(e.result, qvlib::kExchangeTimeout);
+        QCOMPARE(e.reply.size(), 0);
+        QVERIFY(e.elapsedMs >= kReplyTimeoutMs - 5);
+        QVERIFY2(e.elapsedMs < kReplyTimeoutMs + 500, qPrintable(QString::number(e.elapsedMs)));
+    }
+
+    void waitsForASplitReplyWithinTheGap() {
+        link.vp().setFault(VpFault::SplitWithPause, 1, kGapMs / 3);
+        const Exchange e = rs232(link.handle(), link.shortRequest(0));
+        QCOMPARE(e.result, qvlib::kExchangeReceived);
+        const Reply r = parseReply(e.reply);
+        QVERIFY(r.ok && r.checkOk);
+        QCOMPARE(e.reply.size(), r.frameEnd);
+    }
+
+    void endsAReplyAtAGapInsideTheFrame() {
+        link.vp().setFault(VpFault::SplitWithPause, 1, 4 * kGapMs);
+        const Exchange e = rs232(link.handle(), link.shortRequest(0));
+        QCOMPARE(e.result, qvlib::kExchangeReceived);
+        QVERIFY(e.reply.size() > 0);
+        QVERIFY(!parseReply(e.reply).ok); // only the first half
+        QVERIFY(e.elapsedMs < 4 * kGapMs);
+    }
+
+    void handsOverFramesTheCodecRejects_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("bad check byte") << int(VpFault::BadCheckByte) << true;
+        QTest::newRow("byte count above 50") << int(VpFault::ByteCountAbove50) << true;
+        QTest::newRow("garbage before the preambles") << int(VpFault::Garbage) << true;
+        QTest::newRow("wrong command") << int(VpFault::WrongCommand) << true;
+        QTest::newRow("cut short") << int(VpFault::CutShort) << false;
+        QTest::newRow("single 0xFF before the delimiter") << int(VpFault::SingleFfBeforeDelimiter) << false;
+    }
+    void handsOverFramesTheCodecRejects() {
+        QFETCH(int, fault);
+        QFETCH(bool, complete);
+        link.vp().setFault(VpFault(fault), 1);
+        const Exchange e = rs232(link.handle(), link.shortRequest(0));
+        QCOMPARE(e.result, qvlib::kExchangeReceived);
+        QVERIFY(e.reply.size() > 0);
+        const Reply r = parseReply(e.reply);
+        if (complete) {
+            // Ended by the frame's own length, not by waiting for a gap.
+            QCOMPARE(e.reply.size(), r.frameEnd);
+            QVERIFY(e.elapsedMs < kGapMs);
+        } else {
+            QVERIFY(e.elapsedMs >= kGapMs - 5);
+        }
+        // The fault was for one reply only.
+        const Reply next = parseReply(rs232(link.handle(), link.shortRequest(0)).reply);
+        QVERIFY(next.ok && next.checkOk && next.garbage == 0);
+    }
+
+    void reportsAReplyOverTheCapacity() {
+        link.vp().setFault(VpFault::Oversize, 1);
+        const Exchange e = rs232(link.handle(), link.shortRequest(0));
+        QCOMPARE(e.result, qvlib::kExchangeOverflow);
+        QCOMPARE(e.reply.size(), 100);
+        // The rest of the long reply does not spill into the next exchange.
+        const Exchange next = rs232(link.handle(), link.shortRequest(0));
+        QCOMPARE(next.result, qvlib::kExchangeReceived);
+        QCOMPARE(next.reply.size(), parseReply(next.reply).frameEnd);
+        QCOMPARE(parseReply(next.reply).garbage, 0);
+    }
+
+    void collectsStreamedFramesOneByOne() {
+        const int frameLength = int(link.vp().streamFrame().size());
+        link.vp().pushStreamFrames(2); // frames with tick counts 4 and 8, in one write
+        QVERIFY(link.waitForInput(2 * frameLength));
+        const Exchange first = rs232(link.handle(), QByteArray());
+        QCOMPARE(first.result, qvlib::kExchangeReceived);
+        const Reply a = parseReply(first.reply);
+        QCOMPARE(a.command, uint8_t(160));
+        QCOMPARE(first.reply.size(), frameLength);
+        QCOMPARE(a.data.left(2), u16(4));
+        // The second frame came in the same read: it must be kept for the next
+        // call even though the line has gone quiet (and is gone) since.
+        link.vp().hangUp();
+        const Exchange second = rs232(link.handle(), QByteArray());
+        QCOMPARE(second.result, qvlib::kExchangeReceived);
+        const Reply b = parseReply(second.reply);
+        QCOMPARE(b.command, uint8_t(160));
+        QCOMPARE(b.data.left(2), u16(8));
+        QVERIFY(link.vp().journal().isEmpty()); // nothing was sent
+    }
+
+    void collectsAStreamRunningOnItsOwn() {
+        link.vp().startStream(5);
+        for (int k = 0; k < 5; ++k) {
+            const Exchange e = rs232(link.handle(), QByteArray());
+            QCOMPARE(e.result, qvlib::kExchangeReceived);
+            const Reply r = parseReply(e.reply);
+            QVERIFY(r.ok && r.checkOk);
+            QCOMPARE(r.command, uint8_t(160));
+            QCOMPARE(e.reply.size(), r.frameEnd);
+        }
+        link.vp().stopStream();
+    }
+
+    void keepsBytesAfterAReplyForTheNextCall() {
+        // A reply and a streamed frame right behind it, in one read.
+        link.vp().setFault(VpFault::StreamFrameBehind, 1);
+        const Exchange e = rs232(link.handle(), link.longRequest(129, u16(17)));
+        QCOMPARE(e.result, qvlib::kExchangeReceived);
+        QCOMPARE(parseReply(e.reply).command, uint8_t(129));
+        QCOMPARE(e.reply.size(), parseReply(e.reply).frameEnd);
+        const Exchange streamed = rs232(link.handle(), QByteArray());
+        QCOMPARE(streamed.result, qvlib::kExchangeReceived);
+        QCOMPARE(parseReply(streamed.reply).command, uint8_t(160));
+    }
+
+    void dropsTheEchoInModemMode_data() {
+        QTest::addColumn<int>("timingMode");
+        QTest::newRow("time management") << 0;
+        QTest::newRow("performance") << 1;
+    }
+    void dropsTheEchoInModemMode() {
+        QFETCH(int, timingMode);
+        QCOMPARE(qvlib::SetupPort(link.handle(), 1200, 8, 1, 0, 0), qvlib::kPortOk);
+        QCOMPARE(qvlib::RS232_dtr_on(link.handle()), qvlib::kPortOk);
+        QCOMPARE(qvlib::RS232_rts_off(link.handle()), qvlib::kPortOk);
+        link.vp().setFault(VpFault::Echo);
+        const QByteArray request = link.shortRequest(0);
+        const Exchange e = modem(link.handle(), request, timingMode);
+        QCOMPARE(e.result, qvlib::kExchangeReceived);
+        const Reply r = parseReply(e.reply);
+        QCOMPARE(r.delimiter, uint8_t(0x06));
+        QVERIFY(r.checkOk);
+        // The request spent its real time on the wire at 1200 baud before the reply.
+        QVERIFY(e.elapsedMs >= qint64(request.size() * 11 * 1000 / 1200));
+    }
+
+    void rejectsAnUnknownTimingMode() {
+        const Exchange e = modem(link.handle(), link.shortRequest(0), 2);
+        QCOMPARE(e.result, int(qvlib::PortError::BadArgument));
+        QCOMPARE(link.vp().journalCount(), 0);
+    }
+
+    void reportsAHangUpAsTimeOut() {
+        link.vp().hangUp();
+        for (int k = 0; k < 3; ++k) {
+            const Exchange e = rs232(link.handle(), link.shortRequest(0));
+            QCOMPARE(e.result, qvlib::kExchangeTimeout);
+            QCOMPARE(e.reply.size(), 0);
+            QVERIFY(e.elapsedMs < kReplyTimeoutMs);
+        }
+        const Exchange collect = rs232(link.handle(), QByteArray());
+        QCOMPARE(collect.result, qvlib::kExchangeTimeout);
+    }
+
+    void refusesABadHandle() {
+        const Exchange e = rs232(link.handle() + 1000, link.shortRequest(0));
+        QCOMPARE(e.result, int(qvlib::PortError::BadHandle));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQvlibExchange)
+#include "tst_qvlib_exchange.moc"

@@ -1,0 +1,167 @@
+// The virtual positioner: a HART slave on a pseudo-terminal that answers as the
+// Pelvo positioner, for end-to-end tests and for trying the tool without a
+// device. Its I/O runs on its own thread, so it answers while the tool's thread
+// waits inside the serial-link library.
+//
+// Growing it: a new command is one handler (setCommandHandler, or a line in
+// installStandardHandlers()); a new fault is one VpFault value and one entry
+// of the fault table in virtual_positioner.cpp.
+#pragma once
+
+#include "vp_frame.h"
+#include "vp_parameters.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// One request frame the positioner received, as the tests see it.
+struct VpRequest {
+    int command = -1;
+    bool longFrame = false;
+    int shortAddress = -1;            // polling address of a short frame (bits 0..5), -1 for long frames
+    std::array<uint8_t, 5> address{}; // address bytes as received
+    int parameterNumber = -1;         // commands 128..135 with at least 2 data bytes
+    QByteArray data;
+    QByteArray frame; // the raw frame from the first preamble to the check byte
+    bool checkOk = false;
+    bool addressedToUs = false; // right address (and, in a short frame, command 0)
+    bool answered = false;      // a reply was scheduled (not silenced by a fault)
+};
+
+// What a command handler answers: response code and the data after the two
+// status bytes. A response code other than 0 and 8 sends no data.
+struct VpAnswer {
+    uint8_t responseCode = 0;
+    QByteArray data;
+};
+
+enum class VpFault {
+    Silence,                 // no reply at all
+    Delay,                   // reply after argument ms (default 1500: past the time-out)
+    BadCheckByte,            // wrong check byte
+    ResponseCode,            // response code = argument (default 136), no data unless 8
+    WrongShortAddress,       // short-frame reply with polling address + 1
+    WrongCommand,            // command byte + 1
+    ByteCountAbove50,        // data padded so that the byte count is argument (default 60)
+    CutShort,                // the last argument bytes (default 3) are never sent
+    SplitWithPause,          // first half, pause of argument ms (default 10), second half
+    Garbage,                 // argument garbage bytes (default 3) before the preambles
+    SingleFfBeforeDelimiter, // only one preamble
+    Oversize,                // data padded so that the frame exceeds 100 bytes (default 120 data bytes)
+    Echo,                    // the request is sent back before the reply (a HART modem's echo)
+    StreamFrameBehind,       // a command-160 stream frame right behind the reply, in the same write
+};
+
+class VirtualPositioner {
+public:
+    struct Identity {
+        uint8_t manufacturer = 0x61;
+        uint8_t deviceType = 0xE2;
+        uint8_t minPreambles = 5;
+        uint8_t universalRevision = 5;
+        uint8_t deviceRevision = 1;
+        uint8_t softwareRevision = 6;
+        uint8_t hardwareRevision = 1;
+        uint8_t flags = 0;
+        uint32_t deviceId = 0x0012AB; // 24 bits
+        uint8_t pollingAddress = 0;
+    };
+    using Handler = std::function<VpAnswer(VirtualPositioner&, const VpRequest&)>;
+
+    VirtualPositioner();
+    ~VirtualPositioner();
+    VirtualPositioner(const VirtualPositioner&) = delete;
+    VirtualPositioner& operator=(const VirtualPositioner&) = delete;
+
+    // Opens the pseudo-terminal and starts answering. false with a reason on failure.
+    bool start(QString* error = nullptr);
+    void stop();
+    // The path the tool opens (/dev/pts/N).
+    QString toolPath() const;
+    // Closes the device end as an unplugged adapter would: the tool end hangs up.
+    void hangUp();
+
+    Identity identity() const;
+    void setIdentity(const Identity& identity); // also sets the device-id parameter
+    // Long address the tool learns: manufacturer, device type, 3-byte id.
+    std::array<uint8_t, 5> longAddress() const;
+    void setDeviceStatus(uint8_t status);
+
+    // Parameters by device parameter number.
+    bool hasParameter(int number) const;
+    std::optional<VpParameter> parameter(int number) const;
+    void setParameter(int number, const VpParameter& value);
+    void removeParameter(int number); // later requests get response code 64
+    int parameterCount() const;
+
+    // Commands: the standard set is installed by the constructor.
+    void setCommandHandler(int command, Handler handler);
+
+    // Faults: active for the next `replies` replies (-1: until cleared);
+    // argument 0 takes the fault's default.
+    void setFault(VpFault fault, int replies = -1, int argument = 0);
+    void clearFault(VpFault fault);
+    void clearFaults();
+
+    // The journal of every request frame received, in order.
+    QList<VpRequest> journal() const;
+    int journalCount() const;
+    void clearJournal();
+    // Waits until the journal holds at least `count` entries.
+    bool waitForRequests(int count, int timeoutMs) const;
+
+    // Stream: command-160 frames sent unasked to the own long address.
+    void startStream(int periodMs);
+    void stopStream();
+    // Sends `count` stream frames at once, in a single write.
+    void pushStreamFrames(int count);
+    int streamFramesSent() const;
+    QByteArray streamFrame(); // the next stream frame (advances the tick count)
+
+private:
+    struct FaultSetting {
+        int remaining = -1;
+        int argument = 0;
+    };
+    struct Outgoing;
+    void run();
+    QByteArray streamFrameLocked();
+    void handleRequest(const VpFrame::ParsedRequest& parsed);
+    void installStandardHandlers();
+    VpAnswer parameterCommand(const VpRequest& request);
+    bool isOwnLongAddress(const std::array<uint8_t, 5>& address) const;
+    void schedule(QByteArray bytes, int delayMs);
+    void wake();
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable journalChanged_;
+    std::condition_variable hangUpDone_;
+    Identity identity_;
+    uint8_t deviceStatus_ = 0;
+    VpParameters parameters_;
+    std::map<int, Handler> handlers_;
+    std::map<VpFault, FaultSetting> faults_;
+    QList<VpRequest> journal_;
+    std::unique_ptr<Outgoing> outgoing_;
+    int streamPeriodMs_ = 0;
+    int streamSent_ = 0;
+    uint16_t streamTick_ = 0;
+    bool hangUpRequested_ = false;
+    bool stopping_ = false;
+
+    int master_ = -1;
+    int keepOpen_ = -1; // a tool-side descriptor held so the device end never sees a hang-up
+    int wakeFd_ = -1;
+    QString toolPath_;
+    std::thread thread_;
+};
