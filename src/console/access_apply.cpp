@@ -1,0 +1,176 @@
+#include "console/access_apply.h"
+
+#include "console/access_seams.h"
+#include "link/program_state.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QPointer>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace {
+
+QList<QPointer<QWidget>>& registry() {
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+void setReadOnly(QObject* obj, bool on) {
+    if (obj->metaObject()->indexOfProperty("readOnly") >= 0) obj->setProperty("readOnly", on);
+}
+
+void setText(QObject* obj, const QString& text) {
+    if (obj && obj->metaObject()->indexOfProperty("text") >= 0) obj->setProperty("text", text);
+}
+
+bool applyOne(QWidget* window, const QString& name, const ControlState& st) {
+    QObject* obj = window->objectName() == name ? window : window->findChild<QObject*>(name);
+    if (!obj) return false;
+    // A menu is switched through its entry in the menu bar.
+    if (auto* menu = qobject_cast<QMenu*>(obj)) obj = menu->menuAction();
+    if (auto* action = qobject_cast<QAction*>(obj)) {
+        if (st.enabled) action->setEnabled(*st.enabled);
+        if (st.visible) action->setVisible(*st.visible);
+    } else if (auto* w = qobject_cast<QWidget*>(obj)) {
+        if (st.enabled) w->setEnabled(*st.enabled);
+        if (st.visible) w->setVisible(*st.visible);
+    }
+    if (st.readOnly) setReadOnly(obj, *st.readOnly);
+    return true;
+}
+
+void applyMainTabs(QWidget* window, const AccessState& state) {
+    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("SSTabMain"));
+    if (!tabs) return;
+    // Tab 0 is always available. Moving there before disabling the current tab keeps
+    // Qt from picking a neighbour of its own; General::RestrictMainTab then decides.
+    const int n = std::min(tabs->count(), MainTabCount);
+    for (int i = 1; i < n; ++i)
+        if (!state.mainTabAvailable[i] && tabs->currentIndex() == i) tabs->setCurrentIndex(0);
+    for (int i = 0; i < n; ++i)
+        tabs->setTabEnabled(i, state.mainTabAvailable[i]);
+}
+
+void applyMainSpecials(QWidget* window, const AccessState& state) {
+    applyMainTabs(window, state);
+    if (state.warningCaption)
+        setText(window->findChild<QObject*>(QStringLiteral("LbWarning")), *state.warningCaption);
+    if (state.box47AtBox38Place) {
+        auto place = [window](const QString& from, const QString& to) {
+            auto* target = window->findChild<QWidget*>(to);
+            auto* anchor = window->findChild<QWidget*>(from);
+            if (target && anchor) target->move(anchor->pos());
+        };
+        place(QStringLiteral("TCfg_Param_38"), QStringLiteral("TCfg_Param_47"));
+        place(QStringLiteral("LCfg_Param_38"), QStringLiteral("LCfg_Param_47"));
+    }
+    if (state.box47Caption)
+        setText(window->findChild<QObject*>(QStringLiteral("LCfg_Param_47")), *state.box47Caption);
+}
+
+} // namespace
+
+namespace AccessApply {
+
+QStringList applyStates(QWidget* window, const ControlStates& states) {
+    QStringList missing;
+    if (!window) return missing;
+    for (auto it = states.cbegin(); it != states.cend(); ++it)
+        if (!applyOne(window, it.key(), it.value())) missing.append(it.key());
+    missing.sort();
+    return missing;
+}
+
+void applyToWindow(QWidget* window, const AccessState& state) {
+    if (!window) return;
+    const QString name = window->objectName();
+    const auto section = state.windows.constFind(name);
+    if (section != state.windows.constEnd()) applyStates(window, *section);
+    if (name == AccessWindows::frmMain)
+        applyMainSpecials(window, state);
+    else if (name == AccessWindows::FrmTable)
+        window->setProperty("MfyPoint", state.curveMfyPoint);
+}
+
+void registerWindow(QWidget* window) {
+    if (!window) return;
+    auto& list = registry();
+    list.removeIf([window](const QPointer<QWidget>& w) {
+        return w.isNull() || w == window || w->objectName() == window->objectName();
+    });
+    list.append(window);
+    applyToWindow(window, AccessRules::lastState());
+}
+
+void unregisterWindow(QWidget* window) {
+    registry().removeIf([window](const QPointer<QWidget>& w) { return w.isNull() || w == window; });
+}
+
+QWidget* window(const QString& name) {
+    for (const QPointer<QWidget>& w : registry())
+        if (w && w->objectName() == name) return w;
+    return nullptr;
+}
+
+void applyToRegistered(const AccessState& state) {
+    // Copy: applying may run code that registers or destroys windows.
+    const QList<QPointer<QWidget>> windows = registry();
+    for (const QPointer<QWidget>& w : windows)
+        if (w) applyToWindow(w, state);
+}
+
+int comboCode(QWidget* window, const QString& name) {
+    auto* box = window ? window->findChild<QComboBox*>(name) : nullptr;
+    if (!box || box->currentIndex() < 0) return -1;
+    bool ok = false;
+    const int code = box->currentData().toInt(&ok);
+    return ok ? code : -1;
+}
+
+bool isTicked(QWidget* window, const QString& name) {
+    auto* button = window ? window->findChild<QAbstractButton*>(name) : nullptr;
+    if (!button) return false;
+    if (auto* check = qobject_cast<QCheckBox*>(button)) return check->checkState() == Qt::Checked;
+    return button->isChecked();
+}
+
+AccessInputs gatherInputs(int mode, int level) {
+    const ProgramState& ps = programState();
+    AccessInputs in;
+    in.mode = mode;
+    in.level = level;
+    in.selfTuneRunning = ps.OperationBusy[OpSelfTune];
+    in.fileLoaded = ps.ConfigFromFile != 0;
+    in.rs232 = ps.ComMode == ComModeRS232;
+    in.autoCommEnabled = ps.AutoCommEnabled;
+
+    QWidget* main = window(AccessWindows::frmMain);
+    in.mono = isTicked(main, QStringLiteral("CckTuningMONO"));
+    in.openingIntegralEnabled = isTicked(main, QStringLiteral("CckCfg_Param_2"));
+    in.closingIntegralEnabled = isTicked(main, QStringLiteral("CckCfg_Param_3"));
+    in.transferFunction = comboCode(main, QStringLiteral("CmbCfg_Param_26"));
+    in.closeCutoffMode = comboCode(main, QStringLiteral("CmbCfg_Param_79"));
+    in.openCutoffMode = comboCode(main, QStringLiteral("CmbCfg_Param_80"));
+    in.failPosition = comboCode(window(AccessWindows::FrmSetupIni), QStringLiteral("CmbCfg_Param_48"));
+    in.loopCurrentFailOut1 =
+        isTicked(window(AccessWindows::FrmDigOutsCfg), QStringLiteral("CckCfg_Param_68_5"));
+
+    AccessSeams::fillInputs(in);
+    return in;
+}
+
+} // namespace AccessApply
+
+namespace General {
+
+void ApplyAccessRules(int mode, int level) {
+    const AccessState state = AccessRules::compute(AccessApply::gatherInputs(mode, level));
+    AccessRules::setLastState(state);
+    AccessApply::applyToRegistered(state);
+}
+
+} // namespace General
