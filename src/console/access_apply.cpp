@@ -1,6 +1,8 @@
 #include "console/access_apply.h"
 
 #include "console/access_seams.h"
+#include "console/general_firmware.h"
+#include "link/interlock.h"
 #include "link/program_state.h"
 
 #include <QAbstractButton>
@@ -147,6 +149,10 @@ AccessInputs gatherInputs(int mode, int level) {
     in.fileLoaded = ps.ConfigFromFile != 0;
     in.rs232 = ps.ComMode == ComModeRS232;
     in.autoCommEnabled = ps.AutoCommEnabled;
+    in.downloadDone = ps.DownloadDone;
+    in.tuneResultOk = General::GetTuneResultOk();
+    in.firmwareMinorAtLeast2 = General::FirmwareMinorAtLeast2();
+    in.firmwareMinorAtLeast3 = General::FirmwareMinorAtLeast3();
 
     QWidget* main = window(AccessWindows::frmMain);
     in.mono = isTicked(main, QStringLiteral("CckTuningMONO"));
@@ -164,6 +170,14 @@ AccessInputs gatherInputs(int mode, int level) {
 }
 
 } // namespace AccessApply
+
+namespace General {
+
+void ApplyAccessRulesCurrent() {
+    ApplyAccessRules(AccessSeams::ServiceModeCode(), programState().PasswordLevel);
+}
+
+} // namespace General
 
 namespace General {
 

@@ -42,4 +42,7 @@ AccessInputs gatherInputs(int mode, int level);
 namespace General {
 // Recomputes every access rule and applies it to every registered window.
 void ApplyAccessRules(int mode, int level);
+// The same with the service mode selected in CmbCfg_Param(18) and frmLogin.PasswordLevel,
+// as nearly every caller passes them (InterlockHost::ApplyAccessRulesCurrent).
+void ApplyAccessRulesCurrent();
 } // namespace General

@@ -6,8 +6,6 @@
 
 namespace {
 struct Hooks {
-    AccessSeams::LogHook log;
-    AccessSeams::MsgBoxHook msgBox;
     AccessSeams::LevelHook serviceModeList;
     AccessSeams::ModeHook serviceModeCode;
     std::vector<AccessSeams::InputSource> sources;
@@ -20,12 +18,6 @@ Hooks& hooks() {
 
 namespace AccessSeams {
 
-void setAggiornaLog(LogHook hook) {
-    hooks().log = std::move(hook);
-}
-void setMsgBoxMessage(MsgBoxHook hook) {
-    hooks().msgBox = std::move(hook);
-}
 void setServiceModeList(LevelHook hook) {
     hooks().serviceModeList = std::move(hook);
 }
@@ -37,14 +29,6 @@ void addInputSource(InputSource source) {
 }
 void clearInputSources() {
     hooks().sources.clear();
-}
-
-void AggiornaLog(const QString& text, bool post) {
-    if (hooks().log) hooks().log(text, post);
-}
-
-void MsgBoxMessage(const QString& text, int style, const QString& title, bool toLog) {
-    if (hooks().msgBox) hooks().msgBox(text, style, title, toLog);
 }
 
 void SetServiceModeList(int level) {

@@ -62,6 +62,13 @@ struct ProgramState {
     int16_t FirmwareBuild = -1;
     int16_t FirmwareKind = VersionUnknown;
 
+    // Login: frmLogin.PasswordLevel (0 none, 1 User, 2 Advanced, 3 AdvancedExtra), never
+    // saved; the passwords of levels 1..3 (index = level - 1), only in protected form,
+    // and their settings keys.
+    int16_t PasswordLevel = 0;
+    std::array<QString, 3> LevelPasswords;
+    std::array<QString, 3> PasswordKeys;
+
     QString MainTitle;
     QString PendingExe;
     QString LogFilePath;
