@@ -1,0 +1,241 @@
+// The main window of the tool: live values and device state always in view on
+// the left, the configuration, identity and advanced pages on the tab strip
+// SSTabMain ("Vardo", "CFG", "HART", "ADV"), the commands in the menus and the
+// button row on top.
+//
+// The window holds the configuration: the parameter controls below are where the
+// values live (TCfg_Param, CmbCfg_Param, CckCfg_Param, indexed by Cfg_Param), and
+// the link keeps its addressing in txtPollingAddress and txtLongAddress. Every
+// control carries its name as objectName; members of a control array are named
+// "<array>_<index>" (TCfg_Param_36) and reached through the accessor of the array,
+// which gives nullptr for an index that has no such control.
+//
+// The class is split by role over several files, each beside the subsystem it
+// serves: frmmain_layout.cpp builds the controls, frmmain_indicators.cpp the
+// navigation buttons; start-up and the timers, the requests, the editors and the
+// other roles add their members in their own sections below and their own files.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QIcon;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class QTabWidget;
+class QTimer;
+class PosSensorStrip;
+class ShapeLamp;
+class ShapePanel;
+class NavigationGate;
+class DiagIndicator;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The main window of the run (the last one created and not yet destroyed);
+    // nullptr when there is none. The indicators and the link's host use it.
+    static frmMain* instance();
+
+    // Size the window opens with; fits a 1280x800 screen with its frame.
+    static constexpr int DefaultWidth = 1240;
+    static constexpr int DefaultHeight = 740;
+
+    // ---- Parameter control arrays, indexed by Cfg_Param 0..91 -------------------
+    // Which indexes have a control follows the parameter catalogue; the rest give
+    // nullptr.
+    QLineEdit* TCfg_Param(int n) const;   // read-only boxes, edited through the editor
+    QComboBox* CmbCfg_Param(int n) const; // lists; the item data holds the value code
+    QCheckBox* CckCfg_Param(int n) const; // check boxes: 0 unticked, 1 ticked, 2 grayed
+    QLabel* LCfg_Param(int n) const;      // caption labels
+
+    // ---- Live values (always in view) ---------------------------------------------
+    QLineEdit* TDEVVAR(int i) const;       // device variables 0..7 by DevVarIndex
+    QLabel* LDEVVARNAME(int i) const;      // their names
+    QLabel* LDEVVARUI(int i) const;        // their units
+    QLineEdit* TELABVAR(int i) const;      // computed values; only 0 (position error) here
+    QGroupBox* FrameDEVVAR67 = nullptr;    // "TE && VI": variables 6 and 7
+    QProgressBar* ProgBarActPos = nullptr; // 0..10000 = position in 0.01 %
+    QProgressBar* ProgBarReqPos = nullptr;
+    QGroupBox* FrameServiceState = nullptr; // "SERVICE STATE": CmbCfg_Param(18), boxes 38 / 47
+
+    // ---- Communication and notices (button row) -----------------------------------
+    ShapeLamp* ShLedComm = nullptr; // communication lamp
+    QLabel* LbColdStart = nullptr;  // " Device has been reset !"
+    QLabel* PictureColdStart = nullptr;
+    QPushButton* CmdDownload = nullptr; // tool tip "Download"
+    QPushButton* CmdRefresh = nullptr;  // tool tip "Main Vars Refresh"
+    QPushButton* CmdGraph = nullptr;    // tool tip "Graph"
+    QPushButton* CmdLogin = nullptr;    // tool tip "Login"
+    QPushButton* CmdDiag = nullptr;     // event list button
+    // The two pictures of the event list button: 0 normal, 1 alert.
+    QIcon ImgCmdDiag(int i) const;
+
+    // ---- Tab strip --------------------------------------------------------------
+    QTabWidget* SSTabMain = nullptr; // pages 0 "Vardo", 1 "CFG", 2 "HART", 3 "ADV"
+
+    // ---- Page "Vardo": overview --------------------------------------------------
+    QLabel* LbWarning = nullptr; // warning banner
+    QLabel* ImageWarning = nullptr;
+    QLabel* LbTag = nullptr; // identity as read from the device
+    QLabel* LbDesc = nullptr;
+    QLabel* LbMessage = nullptr;
+    QLabel* LbSerialNumber = nullptr;
+    QPushButton* CmdPosSensorAdjust = nullptr; // "Position Sensor Adjustment"
+    PosSensorStrip* PosADCStrip = nullptr;     // PicturePosADC, SliderPosADC and markers
+    QLabel* LbPosADCLimits = nullptr;          // "MIN 100 MAX 4000"
+    QGroupBox* FrameSystemStatus = nullptr;    // "SYSTEM STATUS"
+    QPlainTextEdit* TxtInfo_uiStatus03 = nullptr;
+    ShapeLamp* ShDigIn(int i) const;  // 1..2
+    ShapeLamp* ShDigOut(int i) const; // 1..2
+
+    // ---- Page "CFG": configuration -----------------------------------------------
+    QCheckBox* CckTuningMONO = nullptr;       // "MONO"
+    QGroupBox* FrameTravCtrl = nullptr;       // "Travel Control": hidden for good at start-up
+    QPushButton* CmdTranFuncCurve = nullptr;  // "Transfer Function Curve"
+    QPushButton* CmdDigitalOutputs = nullptr; // "Configuration"
+
+    // ---- Page "HART": identity, addressing and link diagnostics ------------------
+    QLabel* lblPollingAddress = nullptr;    // " Polling Address"
+    QLineEdit* txtPollingAddress = nullptr; // "0" until a poll or an edit changes it
+    QLineEdit* txtLongAddress = nullptr;    // blank: the device is not identified yet
+    QLineEdit* txtHARTTag = nullptr;
+    QLineEdit* txtHARTDesc = nullptr;
+    QLineEdit* txtHARTDate = nullptr; // tool tip "mm/dd/yyyy"
+    QLineEdit* txtHARTMessage = nullptr;
+    QPushButton* CmdPoll = nullptr;  // "Poll Device"
+    QLineEdit* txtComando = nullptr; // command of the running request
+    QLineEdit* txtResponseCode = nullptr;
+    QLineEdit* txtDeviceStatus = nullptr;
+    QLineEdit* txtErrorCode = nullptr;
+    QLabel* lblDebugBuf = nullptr;    // raw bytes of a bad reply
+    QComboBox* CmbHARTMode = nullptr; // HART timing mode
+
+    // ---- Page "ADV": calibrations, request register, status words ---------------
+    QPushButton* CmdCalib(int i) const; // 1 wizard (on "Vardo"), 2 loop current, 3 pressure
+                                        // sensors, 4 / 5 analog output DAC 4 / 20 mA
+    QComboBox* CmbLCLimsCalib = nullptr;
+    QComboBox* CmbPressSensCalib = nullptr;
+    QLabel* LabelPressSensCalib = nullptr;
+    QPushButton* CmdRestore = nullptr; // "Start Restore"
+    QLabel* LabeDPCalibData = nullptr;
+    QPushButton* CmdDPOffsetMap = nullptr; // "Set DP 01-08 = DP 00"
+    QLabel* LabelUnivReq = nullptr;
+    QPushButton* CmdREQ110(int i) const;           // 0 "Abort REQ110", 1 "Refresh"
+    QPushButton* CmdClear_uiStatus0and2 = nullptr; // "Clear latched errors"
+    QPushButton* CmdRefresh_uiStatus03 = nullptr;  // "Refresh Status 00-03"
+    QLabel* LabelSpoolOscill = nullptr;
+
+    // ---- Background panels (coloured by where the configuration came from) -------
+    // Configuration: ShapeSysSetup, ShapeCfg1..4, ShapeCalibrationCfg,
+    // ShapeDigitalOutputs, ShapeTranFuncCurve, ShapeCalibrationParams; calibration:
+    // ShapePosSensor, ShapeAnaOutCalib, ShapeDPCalibData, ShapeSpoolOscill; and
+    // ShapePressSensCalib, ShapeUnivReq. nullptr for any other name.
+    ShapePanel* Shape(const QString& name) const;
+    static const QStringList& ConfigurationPanelNames();
+    static const QStringList& CalibrationPanelNames();
+
+    // ---- Menus (entries are QActions with the entry's name) ----------------------
+    QAction* MnuSave = nullptr; // "&File": "&Save", "&Load", "&Report", "&Exit"
+    QAction* MnuLoad = nullptr;
+    QAction* MnuReport = nullptr;
+    QAction* MnuExit = nullptr;
+    QAction* MnuDownload = nullptr; // "&Device": download, uploads, units
+    QAction* MnuUpload = nullptr;
+    QAction* MnuUploadCompleto = nullptr;
+    QAction* MnuSistemaMisura(int i) const; // 0 "Me&tric", 1 "Imperi&al" (checkable)
+    QAction* MnuGraph = nullptr;            // "&Graph"
+    QAction* MnuDataRec = nullptr;          // "D&ata Recording" (the menu's entry in the bar)
+    QAction* MnuStatusRec = nullptr;
+    QAction* MnuStartStopRec = nullptr;
+    QAction* MnuLogin = nullptr; // "&Password": "&Login", "&Change"
+    QAction* MnuCambioPwd = nullptr;
+    QAction* MnuInfo = nullptr; // "&Help": "&Info"
+
+    // ---- Timers: all stopped until start-up and the operations arm them ----------
+    QTimer* TimerRefresh = nullptr; // cyclic refresh; design interval 1000 ms
+    QTimer* TimerGraf = nullptr;    // trend samples; 60 ms, one shot re-armed by each tick
+    QTimer* TimerEnd = nullptr;     // exit; 200 ms, one shot
+
+    // ---- Navigation to other windows ---------------------------------------------
+    // The buttons and menu entries that only open another window stay disabled until
+    // the window's owner registers how to open it (whatever the access rules say
+    // meanwhile); from then on they follow the state the rules last asked for.
+    enum class Navigation {
+        EventList,      // CmdDiag: FrmLog, modal
+        CurveEditor,    // CmdTranFuncCurve: FrmTable, modeless
+        DigitalOutputs, // CmdDigitalOutputs: FrmDigOutsCfg.InitForm, then modeless
+        TrendWindow,    // MnuGraph and CmdGraph: FrmGraf, modeless
+        Login,          // MnuLogin and CmdLogin: frmLogin, modeless
+    };
+    void setNavigationTarget(Navigation which, std::function<void()> open);
+    bool hasNavigationTarget(Navigation which) const;
+
+    // Click handlers of the navigation controls (the tests and other windows call them
+    // as the original called the events).
+    void CmdDiag_Click();
+    void CmdTranFuncCurve_Click();
+    void CmdDigitalOutputs_Click();
+    void MnuGraph_Click();
+    void CmdLogin_Click();
+    void MnuLogin_Click();
+
+    // ---- Start-up, main loop and exit ----------------------------------------------
+    // (added by the start-up work)
+
+    // ---- Requests: the link's host ---------------------------------------------------
+    // (added by the request engine)
+
+    // ---- Parameter controls, editors and copy actions ---------------------------------
+    // (added by their work)
+
+private:
+    void buildMenus();
+    void buildButtonRow(QWidget* host);
+    QWidget* buildLiveColumn();
+    QWidget* buildVardoPage();
+    QWidget* buildCfgPage();
+    QWidget* buildHartPage();
+    QWidget* buildAdvPage();
+    void buildTimers();
+    void connectNavigation();
+    void releaseIndicators();
+
+    // Parameter rows of a panel, by Cfg_Param index (see frmmain_layout.cpp).
+    QLineEdit* makeParamBox(int n, int width);
+    QComboBox* makeParamList(int n);
+    QCheckBox* makeParamCheck(int n);
+    QLabel* makeParamLabel(int n);
+    ShapePanel* makePanel(const QString& name, const QString& caption,
+                          const QString& captionName = QString());
+
+    std::array<QLineEdit*, 92> m_TCfg_Param{};
+    std::array<QComboBox*, 92> m_CmbCfg_Param{};
+    std::array<QCheckBox*, 92> m_CckCfg_Param{};
+    std::array<QLabel*, 92> m_LCfg_Param{};
+    std::array<QLineEdit*, 8> m_TDEVVAR{};
+    std::array<QLabel*, 8> m_LDEVVARNAME{};
+    std::array<QLabel*, 8> m_LDEVVARUI{};
+    QLineEdit* m_TELABVAR0 = nullptr;
+    std::array<ShapeLamp*, 2> m_ShDigIn{};
+    std::array<ShapeLamp*, 2> m_ShDigOut{};
+    std::array<QPushButton*, 5> m_CmdCalib{};
+    std::array<QPushButton*, 2> m_CmdREQ110{};
+    std::array<QAction*, 2> m_MnuSistemaMisura{};
+
+    std::array<NavigationGate*, 5> m_navGates{};
+    DiagIndicator* m_diagIndicator = nullptr; // CmdDiag's look for the event list
+};

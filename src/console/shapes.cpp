@@ -1,0 +1,69 @@
+#include "console/shapes.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace VbColor {
+
+QColor toQColor(uint32_t bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+uint32_t fromQColor(const QColor& color) {
+    return Rgb(uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue()));
+}
+
+} // namespace VbColor
+
+ShapeLamp::ShapeLamp(QWidget* parent, int diameter) : QWidget(parent), m_diameter(diameter) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void ShapeLamp::setFillColor(uint32_t bgr) {
+    m_fill = bgr & 0xFFFFFF;
+    update();
+}
+
+QSize ShapeLamp::sizeHint() const {
+    return QSize(m_diameter + 2, m_diameter + 2);
+}
+
+void ShapeLamp::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(64, 64, 64), 1));
+    p.setBrush(VbColor::toQColor(m_fill));
+    const int d = qMin(width(), height()) - 2;
+    p.drawEllipse(QRectF((width() - d) / 2.0, (height() - d) / 2.0, d, d));
+}
+
+ShapePanel::ShapePanel(const QString& name, const QString& caption, QWidget* parent,
+                       const QString& captionName)
+    : QFrame(parent), m_caption(new QLabel(caption, this)), m_body(new QVBoxLayout) {
+    setObjectName(name);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Plain);
+    setAutoFillBackground(true);
+    setFillColor(m_fill);
+
+    if (!captionName.isEmpty()) m_caption->setObjectName(captionName);
+    QFont bold = m_caption->font();
+    bold.setBold(true);
+    m_caption->setFont(bold);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 4, 6, 6);
+    outer->setSpacing(4);
+    outer->addWidget(m_caption);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->setSpacing(3);
+    outer->addLayout(m_body);
+}
+
+void ShapePanel::setFillColor(uint32_t bgr) {
+    m_fill = bgr & 0xFFFFFF;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, VbColor::toQColor(m_fill));
+    setPalette(pal);
+}
