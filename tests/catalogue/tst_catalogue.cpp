@@ -3,7 +3,11 @@
 // shows up here.
 #include "catalogue/dsmodule_catalogue.h"
 #include "console/general_firmware.h"
+#include "link/clspacket.h"
+#include "link/packethost.h"
+#include "link/packetlink.h"
 #include "link/program_state.h"
+#include "platform/qvlib.h"
 
 #include "catalogue/gestgen.h"
 
@@ -38,6 +42,8 @@ private slots:
     void scaledWriteRefusesOverflow();
     void scaledWriteFromField_data();
     void scaledWriteFromField();
+    void byteWriteOutsideRangeIsNotBuilt_data();
+    void byteWriteOutsideRangeIsNotBuilt();
 };
 
 namespace {
@@ -165,6 +171,33 @@ QString shownOf(const CatalogueRow& r) {
     }
     return "?";
 }
+
+// The frame builder needs a host and a link; building request data uses neither.
+class IdleHost : public PacketHost {
+public:
+    void SetCommLed(uint32_t) override {}
+    void EnablePollButton(bool) override {}
+    void ShowColdStart(bool) override {}
+    void SetDebugBuf(const QString&) override {}
+    void SetLongAddressText(const QString&) override {}
+    int HARTModeIndex() const override { return 0; }
+    QString HARTTag() const override { return {}; }
+    QString HARTDesc() const override { return {}; }
+    QString HARTDate() const override { return {}; }
+};
+
+class NoLink : public PacketLink {
+public:
+    int SendReceive(int32_t, const uint8_t*, uint8_t, uint8_t*, int32_t& replyLen, int32_t,
+                    int16_t) override {
+        replyLen = 0;
+        return qvlib::kExchangeTimeout;
+    }
+    int SendReceiveCom(int32_t, const uint8_t*, uint8_t, uint8_t*, int32_t& replyLen, int32_t) override {
+        replyLen = 0;
+        return qvlib::kExchangeTimeout;
+    }
+};
 
 } // namespace
 
@@ -552,6 +585,34 @@ void TestCatalogue::scaledWriteFromField() {
     QCOMPARE(sent, std::optional<QString>(text));
     QCOMPARE(GestGen::ValDouble(*sent), device);
     QCOMPARE(ScaledWriteTextFromField(int16_t(92), field), std::nullopt);
+}
+
+// A byte write whose scaled value leaves 0..255 is refused when its request data
+// is built, so nothing reaches the device.
+void TestCatalogue::byteWriteOutsideRangeIsNotBuilt_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("built");
+    QTest::newRow("damping 255") << 42 << "255" << true;
+    QTest::newRow("damping 300") << 42 << "300" << false;
+    QTest::newRow("sweep 25.5") << 44 << "25.5" << true;
+    QTest::newRow("sweep 25.6") << 44 << "25.6" << false;
+    QTest::newRow("sweep -0.1") << 44 << "-0.1" << false;
+    QTest::newRow("min PI 1.2") << 74 << "1,2" << true;
+}
+
+void TestCatalogue::byteWriteOutsideRangeIsNotBuilt() {
+    QFETCH(int, index);
+    QFETCH(QString, field);
+    QFETCH(bool, built);
+    const CatalogueRow& r = *Row(index);
+    QCOMPARE(int(r.writeCmd), 132);
+    // Unscaled byte rows send the field text itself, the others the scaled text.
+    const QString data = WritesFieldTextAsShown(r) ? field : ScaledWriteTextFromField(r.index, field).value();
+    IdleHost host;
+    NoLink link;
+    clsPacket packet(host, link);
+    QCOMPARE(packet.Prepare(r.writeCmd, GetHARTParNum(r.index), data), built);
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)
