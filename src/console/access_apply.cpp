@@ -1,5 +1,6 @@
 #include "console/access_apply.h"
 
+#include "catalogue/dsmodule_lists.h"
 #include "console/access_seams.h"
 #include "console/general_firmware.h"
 #include "link/interlock.h"
@@ -8,7 +9,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QMenu>
 #include <QPointer>
 #include <QTabWidget>
@@ -125,14 +125,6 @@ void applyToRegistered(const AccessState& state) {
         if (w) applyToWindow(w, state);
 }
 
-int comboCode(QWidget* window, const QString& name) {
-    auto* box = window ? window->findChild<QComboBox*>(name) : nullptr;
-    if (!box || box->currentIndex() < 0) return -1;
-    bool ok = false;
-    const int code = box->currentData().toInt(&ok);
-    return ok ? code : -1;
-}
-
 bool isTicked(QWidget* window, const QString& name) {
     auto* button = window ? window->findChild<QAbstractButton*>(name) : nullptr;
     if (!button) return false;
@@ -158,10 +150,10 @@ AccessInputs gatherInputs(int mode, int level) {
     in.mono = isTicked(main, QStringLiteral("CckTuningMONO"));
     in.openingIntegralEnabled = isTicked(main, QStringLiteral("CckCfg_Param_2"));
     in.closingIntegralEnabled = isTicked(main, QStringLiteral("CckCfg_Param_3"));
-    in.transferFunction = comboCode(main, QStringLiteral("CmbCfg_Param_26"));
-    in.closeCutoffMode = comboCode(main, QStringLiteral("CmbCfg_Param_79"));
-    in.openCutoffMode = comboCode(main, QStringLiteral("CmbCfg_Param_80"));
-    in.failPosition = comboCode(window(AccessWindows::FrmSetupIni), QStringLiteral("CmbCfg_Param_48"));
+    in.transferFunction = DSModule::GetData_CmbCfg_Param(26);
+    in.closeCutoffMode = DSModule::GetData_CmbCfg_Param(79);
+    in.openCutoffMode = DSModule::GetData_CmbCfg_Param(80);
+    in.failPosition = DSModule::GetData_CmbCfg_Param(48);
     in.loopCurrentFailOut1 =
         isTicked(window(AccessWindows::FrmDigOutsCfg), QStringLiteral("CckCfg_Param_68_5"));
 
@@ -174,7 +166,7 @@ AccessInputs gatherInputs(int mode, int level) {
 namespace General {
 
 void ApplyAccessRulesCurrent() {
-    ApplyAccessRules(AccessSeams::ServiceModeCode(), programState().PasswordLevel);
+    ApplyAccessRules(DSModule::GetData_CmbCfg_Param(18), programState().PasswordLevel);
 }
 
 } // namespace General

@@ -27,14 +27,11 @@ void unregisterWindow(QWidget* window);
 QWidget* window(const QString& name);
 void applyToRegistered(const AccessState& state);
 
-// The code (Qt::UserRole data) of the entry selected in a list box; -1 when nothing is
-// selected, the box is missing or its data is not a number.
-int comboCode(QWidget* window, const QString& name);
 // A check box (or other checkable button) in the ticked state; a grayed box is not ticked.
 bool isTicked(QWidget* window, const QString& name);
 
-// The inputs of the rules as they stand now: program state, registered windows and the
-// input sources of AccessSeams.
+// The inputs of the rules as they stand now: program state, the list boxes of DSModule,
+// the check boxes of the registered windows and the input sources of AccessSeams.
 AccessInputs gatherInputs(int mode, int level);
 
 } // namespace AccessApply

@@ -1,48 +1,25 @@
 #include "console/access_seams.h"
 
-#include "console/access_apply.h"
-
 #include <vector>
 
 namespace {
-struct Hooks {
-    AccessSeams::LevelHook serviceModeList;
-    AccessSeams::ModeHook serviceModeCode;
-    std::vector<AccessSeams::InputSource> sources;
-};
-Hooks& hooks() {
-    static Hooks h;
-    return h;
+std::vector<AccessSeams::InputSource>& sources() {
+    static std::vector<AccessSeams::InputSource> list;
+    return list;
 }
 } // namespace
 
 namespace AccessSeams {
 
-void setServiceModeList(LevelHook hook) {
-    hooks().serviceModeList = std::move(hook);
-}
-void setServiceModeCode(ModeHook hook) {
-    hooks().serviceModeCode = std::move(hook);
-}
 void addInputSource(InputSource source) {
-    hooks().sources.push_back(std::move(source));
+    sources().push_back(std::move(source));
 }
 void clearInputSources() {
-    hooks().sources.clear();
-}
-
-void SetServiceModeList(int level) {
-    if (hooks().serviceModeList) hooks().serviceModeList(level);
-}
-
-int ServiceModeCode() {
-    if (hooks().serviceModeCode) return hooks().serviceModeCode();
-    return AccessApply::comboCode(AccessApply::window(AccessWindows::frmMain),
-                                  indexedName(u"CmbCfg_Param", 18));
+    sources().clear();
 }
 
 void fillInputs(AccessInputs& in) {
-    for (const InputSource& source : hooks().sources)
+    for (const InputSource& source : sources())
         source(in);
 }
 

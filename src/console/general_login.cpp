@@ -1,7 +1,7 @@
 #include "console/general_login.h"
 
+#include "catalogue/dsmodule_lists.h"
 #include "console/access_apply.h"
-#include "console/access_seams.h"
 #include "console/password_hash.h"
 #include "console/settings.h"
 #include "link/eventlist.h"
@@ -171,8 +171,8 @@ void RestrictMainTab(int level) {
 void ApplyPasswordLevel() {
     const int level = programState().PasswordLevel;
     ShowLevelInCaption();
-    ApplyAccessRules(AccessSeams::ServiceModeCode(), level);
-    AccessSeams::SetServiceModeList(level);
+    ApplyAccessRules(DSModule::GetData_CmbCfg_Param(18), level);
+    DSModule::SetServiceModeList(int16_t(level));
     RestrictMainTab(level);
 }
 

@@ -1,3 +1,4 @@
+#include "catalogue/dsmodule_lists.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"
 #include "console/access_seams.h"
@@ -586,6 +587,7 @@ struct MainTree {
         tf->addItem(QStringLiteral("Linear"), 0);
         tf->addItem(QStringLiteral("User curve"), 3);
         tf->setCurrentIndex(-1);
+        DSModule::RegisterCmbCfg_Param(26, tf);
         add<QPushButton>(page0, QStringLiteral("CmdGraph"));
         add<QPushButton>(page0, QStringLiteral("CmdTranFuncCurve"));
         auto* bar = add<QMenuBar>(window.get(), QStringLiteral("menuBar"));

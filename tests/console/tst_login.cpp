@@ -1,3 +1,4 @@
+#include "catalogue/dsmodule_lists.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"
 #include "console/access_seams.h"
@@ -10,6 +11,7 @@
 #include "link/program_state.h"
 #include "test_env.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -41,11 +43,13 @@ QByteArray settingsBytes() {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A stand-in of the main window: its caption, the tab strip and one parameter box.
+// A stand-in of the main window: its caption, the tab strip, the service-mode list and
+// one parameter box.
 struct MainTree {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     QTabWidget* tabs = nullptr;
     QLineEdit* box = nullptr;
+    QComboBox* modes = nullptr;
     MainTree() {
         window->setObjectName(AccessWindows::frmMain);
         tabs = new QTabWidget(window.get());
@@ -54,6 +58,11 @@ struct MainTree {
             tabs->addTab(new QWidget, QString::fromLatin1(caption));
         box = new QLineEdit(tabs->widget(1));
         box->setObjectName(QStringLiteral("TCfg_Param_0"));
+        modes = new QComboBox(tabs->widget(1));
+        modes->setObjectName(QStringLiteral("CmbCfg_Param_18"));
+        DSModule::RegisterCmbCfg_Param(18, modes);
+        DSModule::InitData_CmbCfg_Param(18);
+        DSModule::SetData_CmbCfg_Param(18, ServiceModeManual);
         AccessApply::registerWindow(window.get());
     }
 };
@@ -126,8 +135,6 @@ void TestLogin::init() {
     QFile::remove(programState().LogFilePath);
     eventList().clear();
     AccessSeams::clearInputSources();
-    AccessSeams::setServiceModeList(nullptr);
-    AccessSeams::setServiceModeCode([] { return int(ServiceModeOutOfService); });
     AccessRules::setLastState(AccessRules::compute(AccessInputs{}));
     writeDefaults(kDefaults);
 }
@@ -461,20 +468,23 @@ void TestLogin::closeBoxKeepsTheLevel() {
 void TestLogin::levelChangeRebuildsTheServiceModeList() {
     MainTree main;
     General::LoadPasswordsFrom(m_defaults);
-    QList<int> levels;
-    AccessSeams::setServiceModeList([&levels](int level) {
-        // The rules have already run for the new level.
-        QCOMPARE(AccessRules::lastState().inputs.level, level);
-        levels.append(level);
-    });
-    AccessSeams::setServiceModeCode([] { return int(ServiceModeInService); });
+    QCOMPARE(main.modes->count(), 2); // manual and in service
+    DSModule::SetData_CmbCfg_Param(18, ServiceModeInService);
     frmLogin* w = frmLogin::instance();
     typeAndLogin(w, kDefaults[1]);
     QCOMPARE(AccessRules::lastState().inputs.mode, int(ServiceModeInService));
     QVERIFY(!main.box->isEnabled()); // in service
+    QVERIFY(main.modes->isEnabled());
+    QCOMPARE(main.modes->count(), 5);
+    QCOMPARE(DSModule::GetData_CmbCfg_Param(18), int(ServiceModeInService));
+
+    DSModule::SetData_CmbCfg_Param(18, ServiceModeOutOfService);
+    General::ApplyAccessRulesCurrent();
+    QVERIFY(main.box->isEnabled());
     typeAndLogin(w, QStringLiteral("wrong"));
-    w->findChild<QPushButton*>(QStringLiteral("CmdCancel"))->click();
-    QCOMPARE(levels, (QList<int>{2, 0, 0}));
+    QCOMPARE(main.modes->count(), 2);
+    QVERIFY(!main.modes->isEnabled());
+    QVERIFY(!main.box->isEnabled());
 }
 
 void TestLogin::changePassword_data() {
