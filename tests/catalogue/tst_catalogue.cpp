@@ -8,6 +8,7 @@
 #include "link/packetlink.h"
 #include "link/program_state.h"
 #include "platform/qvlib.h"
+#include "vp_parameters.h"
 
 #include "catalogue/gestgen.h"
 
@@ -44,6 +45,7 @@ private slots:
     void scaledWriteFromField();
     void byteWriteOutsideRangeIsNotBuilt_data();
     void byteWriteOutsideRangeIsNotBuilt();
+    void virtualPositionerHoldsEveryParameter();
 };
 
 namespace {
@@ -613,6 +615,32 @@ void TestCatalogue::byteWriteOutsideRangeIsNotBuilt() {
     NoLink link;
     clsPacket packet(host, link);
     QCOMPARE(packet.Prepare(r.writeCmd, GetHARTParNum(r.index), data), built);
+}
+
+// The virtual positioner that the end-to-end tests talk to answers every
+// parameter of the catalogue with the catalogue's wire type.
+void TestCatalogue::virtualPositionerHoldsEveryParameter() {
+    const VpParameters device;
+    for (const CatalogueRow& r : Catalogue()) {
+        const std::optional<VpParameter> p = device.get(r.parNum);
+        QVERIFY2(p.has_value(), qPrintable(QString::number(r.index)));
+        VpWireType expected = VpWireType::Int32;
+        switch (r.wire) {
+        case ParamWireType::F:
+            expected = VpWireType::Float;
+            break;
+        case ParamWireType::I:
+            expected = VpWireType::Int32;
+            break;
+        case ParamWireType::B:
+            expected = VpWireType::Byte;
+            break;
+        case ParamWireType::S:
+            expected = VpWireType::Text;
+            break;
+        }
+        QVERIFY2(p->type == expected, qPrintable(QString::number(r.index)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)
