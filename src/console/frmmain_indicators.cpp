@@ -5,6 +5,7 @@
 // its own state again, which the rules set meanwhile.
 #include "console/frmmain.h"
 
+#include "console/frmlogin.h"
 #include "link/eventlist.h"
 
 #include <QAction>
@@ -78,8 +79,10 @@ void frmMain::connectNavigation() {
     m_navGates[slot(Navigation::Login)]->addAction(MnuLogin);
     m_navGates[slot(Navigation::Login)]->addButton(CmdLogin);
 
-    // The event list is there from the start.
+    // The event list and the login window are there from the start.
     setNavigationTarget(Navigation::EventList, [] { General::ShowEventLog(); });
+    setNavigationTarget(Navigation::Login, [this] { LoginHandlers::MnuLogin_Click(this); });
+    connect(MnuCambioPwd, &QAction::triggered, this, [this] { LoginHandlers::MnuCambioPwd_Click(this); });
     m_diagIndicator = new MainDiagIndicator(this);
     General::SetDiagIndicator(m_diagIndicator);
 

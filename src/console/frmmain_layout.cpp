@@ -3,6 +3,8 @@
 #include "console/frmmain.h"
 
 #include "catalogue/dsmodule_catalogue.h"
+#include "catalogue/dsmodule_lists.h"
+#include "console/access_apply.h"
 #include "console/pos_sensor_strip.h"
 #include "console/shapes.h"
 
@@ -155,10 +157,17 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     buildTimers();
     connectNavigation();
 
+    // The value lists fill and read the window's list boxes; the access rules reach
+    // the controls through the registered window.
+    for (int n = 0; n < int(m_CmbCfg_Param.size()); ++n)
+        if (m_CmbCfg_Param[size_t(n)]) DSModule::RegisterCmbCfg_Param(int16_t(n), m_CmbCfg_Param[size_t(n)]);
+    AccessApply::registerWindow(this);
+
     resize(DefaultWidth, DefaultHeight);
 }
 
 frmMain::~frmMain() {
+    AccessApply::unregisterWindow(this);
     releaseIndicators();
     if (g_instance == this) g_instance = nullptr;
 }

@@ -18,11 +18,24 @@ uint32_t fromQColor(const QColor& color) {
 
 ShapeLamp::ShapeLamp(QWidget* parent, int diameter) : QWidget(parent), m_diameter(diameter) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The background stays see-through even when a caller switches on the automatic
+    // background fill: the widget's background role is a role kept transparent.
+    setBackgroundRole(QPalette::Shadow);
+    QPalette pal = palette();
+    pal.setBrush(QPalette::Shadow, Qt::transparent);
+    pal.setColor(QPalette::Window, QColor(0, 0, 0)); // off
+    setPalette(pal);
 }
 
 void ShapeLamp::setFillColor(uint32_t bgr) {
-    m_fill = bgr & 0xFFFFFF;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, VbColor::toQColor(bgr));
+    setPalette(pal);
     update();
+}
+
+uint32_t ShapeLamp::fillColor() const {
+    return VbColor::fromQColor(palette().color(QPalette::Window));
 }
 
 QSize ShapeLamp::sizeHint() const {
@@ -33,7 +46,7 @@ void ShapeLamp::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(64, 64, 64), 1));
-    p.setBrush(VbColor::toQColor(m_fill));
+    p.setBrush(palette().color(QPalette::Window));
     const int d = qMin(width(), height()) - 2;
     p.drawEllipse(QRectF((width() - d) / 2.0, (height() - d) / 2.0, d, d));
 }

@@ -30,14 +30,16 @@ inline constexpr uint32_t NormalPanel = 0xF7F7F7;
 inline constexpr uint32_t ForbiddenOrange = 0x0080FF; // forbidden zones of the sensor strip
 } // namespace VbColor
 
-// A round lamp: a circle filled with one colour and a thin dark outline.
+// A round lamp: a circle filled with one colour and a thin dark outline. The fill
+// colour is the palette's Window colour, so code that colours a lamp widget through
+// its palette (the status words) paints the circle, not a square.
 class ShapeLamp : public QWidget {
     Q_OBJECT
 public:
     explicit ShapeLamp(QWidget* parent = nullptr, int diameter = 16);
 
     void setFillColor(uint32_t bgr);
-    uint32_t fillColor() const { return m_fill; }
+    uint32_t fillColor() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -46,7 +48,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    uint32_t m_fill = 0; // black: off
     int m_diameter;
 };
 

@@ -5,7 +5,11 @@
 // With TARLIX_SCREENSHOT_DIR set, the screenshots() case writes one picture per tab
 // (frmMain-Vardo.png, frmMain-CFG.png, ...) into that folder.
 #include "catalogue/dsmodule_catalogue.h"
+#include "catalogue/dsmodule_lists.h"
+#include "console/access_apply.h"
+#include "console/access_rules.h"
 #include "console/frmmain.h"
+#include "console/general_indicators.h"
 #include "console/pos_sensor_strip.h"
 #include "console/shapes.h"
 #include "test_env.h"
@@ -82,6 +86,17 @@ QString textOf(QObject* o) {
 
 const QString AnyText = QStringLiteral("*");
 
+// The states the access rules give the main window for a service mode at a login
+// level, applied to the window.
+void applyRules(frmMain& w, int mode, int level) {
+    AccessInputs in;
+    in.mode = mode;
+    in.level = level;
+    in.downloadDone = true;
+    in.transferFunction = 3;
+    AccessApply::applyToWindow(&w, AccessRules::compute(in));
+}
+
 } // namespace
 
 class TstFrmMainLayout : public QObject {
@@ -93,6 +108,8 @@ private slots:
     void namedControls();
     void parameterArraysFollowCatalogue();
     void otherArrays();
+    void objectNamesUnique();
+    void accessRulesFindEveryControl();
     void timersStopped();
     void tabsAndDefaultSize();
     void noOverlapAtDefaultSize_data();
@@ -305,6 +322,35 @@ void TstFrmMainLayout::otherArrays() {
     QCOMPARE(frmMain::instance(), &w);
 }
 
+void TstFrmMainLayout::objectNamesUnique() {
+    frmMain w;
+    QHash<QString, int> seen;
+    for (QObject* o : w.findChildren<QObject*>())
+        if (!o->objectName().isEmpty() && !o->objectName().startsWith(QLatin1String("qt_")))
+            ++seen[o->objectName()];
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        QVERIFY2(it.value() == 1, qPrintable(it.key()));
+    QVERIFY(seen.size() > 250);
+}
+
+void TstFrmMainLayout::accessRulesFindEveryControl() {
+    frmMain w;
+    for (int level = 0; level <= 3; ++level)
+        for (int mode : {-1, 0, 1, 2, 3, 4}) {
+            AccessInputs in;
+            in.mode = mode;
+            in.level = level;
+            const AccessState state = AccessRules::compute(in);
+            const QStringList missing =
+                AccessApply::applyStates(&w, state.windows.value(AccessWindows::frmMain));
+            QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
+        }
+    // The lists are handed to the value lists when the window is built.
+    for (int n : {18, 26, 67, 70, 71, 79, 80})
+        QCOMPARE(DSModule::CmbCfg_ParamBox(int16_t(n)), w.CmbCfg_Param(n));
+    QCOMPARE(AccessApply::window(AccessWindows::frmMain), &w);
+}
+
 void TstFrmMainLayout::timersStopped() {
     frmMain w;
     struct Expect {
@@ -339,19 +385,28 @@ void TstFrmMainLayout::tabsAndDefaultSize() {
 
 void TstFrmMainLayout::noOverlapAtDefaultSize_data() {
     QTest::addColumn<int>("tab");
-    QTest::newRow("Vardo") << 0;
-    QTest::newRow("CFG") << 1;
-    QTest::newRow("HART") << 2;
-    QTest::newRow("ADV") << 3;
+    QTest::addColumn<int>("mode");
+    // Level 3 shows every group; mode 4 shows the manual setpoint, mode 1 the fixed
+    // output in its place.
+    const char* tabs[4] = {"Vardo", "CFG", "HART", "ADV"};
+    for (int tab = 0; tab < 4; ++tab)
+        for (int mode : {4, 1})
+            QTest::newRow(qPrintable(QStringLiteral("%1 mode %2").arg(QLatin1String(tabs[tab])).arg(mode)))
+                << tab << mode;
 }
 
 void TstFrmMainLayout::noOverlapAtDefaultSize() {
     QFETCH(int, tab);
+    QFETCH(int, mode);
     frmMain w;
+    applyRules(w, mode, 3);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.SSTabMain->setCurrentIndex(tab);
     QCoreApplication::processEvents();
+    QCOMPARE(w.SSTabMain->currentIndex(), tab);
+    QCOMPARE(w.TCfg_Param(38)->isVisible(), mode == 4);
+    QCOMPARE(w.TCfg_Param(47)->isVisible(), mode == 1);
 
     const QList<QWidget*> controls = visibleControls(&w);
     QVERIFY(controls.size() > 40);
@@ -379,9 +434,17 @@ void TstFrmMainLayout::screenshots() {
     if (dir.isEmpty()) QSKIP("set TARLIX_SCREENSHOT_DIR to write the pictures of the main window");
     QVERIFY(QDir().mkpath(dir));
     frmMain w;
-    // Every page available, as an advanced user sees them.
-    for (int i = 0; i < w.SSTabMain->count(); ++i)
-        w.SSTabMain->setTabEnabled(i, true);
+    // As the highest login level sees it after start-up, lists filled.
+    for (int n : {18, 26, 67, 70, 71, 79, 80})
+        DSModule::InitData_CmbCfg_Param(int16_t(n));
+    DSModule::SetData_CmbCfg_Param(18, 4);
+    applyRules(w, 4, 3);
+    // The sensor strip as start-up leaves it.
+    General::InitPosAdcSlider(&w);
+    QVERIFY(General::PlacePosAdcLimitMarker(&w, 0, 0));
+    QVERIFY(General::PlacePosAdcLimitMarker(&w, 1, 4095));
+    General::SetPosAdcValidZone(&w, 0, 100);
+    General::SetPosAdcValidZone(&w, 1, 4000);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     for (int i = 0; i < w.SSTabMain->count(); ++i) {

@@ -1,5 +1,8 @@
 // The main window's indicators, the sensor strip on any window that has its
 // controls, the wait and result windows, and the navigation buttons.
+#include "catalogue/dsmodule_status.h"
+#include "console/access_apply.h"
+#include "console/access_rules.h"
 #include "console/frmmain.h"
 #include "console/frmok.h"
 #include "console/frmwait.h"
@@ -46,6 +49,14 @@ QWidget* marker(QWidget* form, int i) {
 }
 QWidget* zone(QWidget* form, int i) {
     return form->findChild<QWidget*>(QStringLiteral("PictureValidLimitPosADC_%1").arg(i));
+}
+
+// Every page of the main window available, as at login level 3.
+void allPagesAvailable(frmMain& w) {
+    AccessInputs in;
+    in.mode = 4;
+    in.level = 3;
+    AccessApply::applyToWindow(&w, AccessRules::compute(in));
 }
 
 } // namespace
@@ -115,6 +126,7 @@ void TstIndicators::setupTuneBarOnItsPage() {
 
 void TstIndicators::lampPollButtonAndColdStart() {
     frmMain w;
+    allPagesAvailable(w);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     General::SetCommLed(General::CommLedExchanging);
@@ -128,7 +140,16 @@ void TstIndicators::lampPollButtonAndColdStart() {
     General::EnablePollButton(true);
     QVERIFY(w.CmdPoll->isEnabled());
 
+    // A lamp coloured through its palette (the status words) paints its circle only.
     w.SSTabMain->setCurrentIndex(0);
+    DSModule::SetLampWidgetColour(w.ShDigIn(1), QColor(0, 255, 0));
+    QWidget* frame = w.ShDigIn(1)->parentWidget();
+    const QImage shot = frame->grab().toImage();
+    const QRect r = w.ShDigIn(1)->geometry();
+    QCOMPARE(shot.pixelColor(r.center()), QColor(0, 255, 0));
+    QVERIFY(shot.pixelColor(r.topLeft()) != QColor(0, 255, 0));
+    QCOMPARE(DSModule::LampWidgetColour(w.ShDigIn(1)), QColor(0, 255, 0));
+
     General::ShowColdStart(false);
     QVERIFY(!w.LbColdStart->isVisible() && !w.PictureColdStart->isVisible());
     General::ShowColdStart(true);
@@ -320,6 +341,7 @@ void TstIndicators::navigationStaysDisabledWithoutTarget() {
 
 void TstIndicators::tabClickOnlySwitchesPage() {
     frmMain w;
+    allPagesAvailable(w);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const ProgramState before = programState();
