@@ -51,6 +51,14 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
     return b;
 }
 
+// A window owned by the main window goes with it; one created without a parent is
+// released with the application, before the window system goes away.
+template <class Window> Window* createOnce(QWidget* parent, void (*release)()) {
+    auto* w = new Window(parent);
+    if (!parent) qAddPostRoutine(release);
+    return w;
+}
+
 } // namespace
 
 // ---- frmLogin ----
@@ -82,7 +90,7 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
 
 frmLogin* frmLogin::instance(QWidget* parent) {
     static QPointer<frmLogin> window;
-    if (!window) window = new frmLogin(parent);
+    if (!window) window = createOnce<frmLogin>(parent, [] { delete window.data(); });
     return window;
 }
 
@@ -172,7 +180,7 @@ frmChPwd::frmChPwd(QWidget* parent) : QDialog(parent) {
 
 frmChPwd* frmChPwd::instance(QWidget* parent) {
     static QPointer<frmChPwd> window;
-    if (!window) window = new frmChPwd(parent);
+    if (!window) window = createOnce<frmChPwd>(parent, [] { delete window.data(); });
     return window;
 }
 

@@ -92,6 +92,7 @@ private slots:
     void clearTextOfAnEarlierInstallationIsProtected();
     void damagedStoredValueMatchesNothing();
     void defaultsFileRoundTrip();
+    void defaultsFileOfTheBuild();
 
     void matchingLevels_data();
     void matchingLevels();
@@ -314,6 +315,26 @@ void TestLogin::defaultsFileRoundTrip() {
     QVERIFY(read);
     QCOMPARE(*read, values);
     QVERIFY(!Login::readDefaultsFile(m_dir.filePath(QStringLiteral("none.conf"))));
+}
+
+void TestLogin::defaultsFileOfTheBuild() {
+    // The build writes the installation file beside the program.
+    const QString path =
+        QStringLiteral(QT_TESTCASE_BUILDDIR "/../src/") + QString::fromLatin1(Login::DefaultsFileName);
+    if (!QFile::exists(path)) QSKIP("no installation file in this build tree");
+    const auto values = Login::readDefaultsFile(path);
+    QVERIFY(values);
+    for (const QString& v : *values) {
+        QVERIFY2(PasswordHash::isWellFormed(v), qPrintable(v));
+        QVERIFY(v.startsWith(QStringLiteral("$pbkdf2-sha256$") +
+                             QString::number(PasswordHash::DefaultIterations)));
+    }
+    QVERIFY((*values)[0] != (*values)[1]);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    for (const char* shipped : {"11111", "22222", "33333"})
+        QVERIFY2(!bytes.contains(shipped), shipped);
 }
 
 void TestLogin::matchingLevels_data() {
