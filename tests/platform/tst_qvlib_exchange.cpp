@@ -1,5 +1,6 @@
 // End-to-end exchanges through the serial-link library with the virtual
 // positioner on a pseudo-terminal, with hand-built request frames.
+#include "platform/frametrace.h"
 #include "platform/qvlib.h"
 #include "test_env.h"
 #include "vp_link.h"
@@ -14,49 +15,10 @@ namespace {
 constexpr int kReplyTimeoutMs = 150;
 constexpr int kGapMs = 40;
 
-// A slave reply as the test reads it (its own small parser, not the tool's).
-struct Reply {
-    bool ok = false;
-    int garbage = 0; // bytes before the preambles
-    int preambles = 0;
-    uint8_t delimiter = 0;
-    QByteArray address;
-    uint8_t command = 0;
-    uint8_t responseCode = 0;
-    uint8_t deviceStatus = 0;
-    QByteArray data; // after the two status bytes
-    bool checkOk = false;
-    int frameEnd = 0;
-};
+using Reply = VpReply;
 
 Reply parseReply(const QByteArray& bytes) {
-    Reply r;
-    int i = 0;
-    while (i < bytes.size() && uint8_t(bytes[i]) != 0xFF)
-        ++i;
-    r.garbage = i;
-    while (i < bytes.size() && uint8_t(bytes[i]) == 0xFF) {
-        ++i;
-        ++r.preambles;
-    }
-    if (i >= bytes.size()) return r;
-    const int start = i;
-    r.delimiter = uint8_t(bytes[i++]);
-    const int addressLength = (r.delimiter & 0x80) ? 5 : 1;
-    if (bytes.size() < i + addressLength + 2) return r;
-    r.address = bytes.mid(i, addressLength);
-    i += addressLength;
-    r.command = uint8_t(bytes[i++]);
-    const int count = uint8_t(bytes[i++]);
-    if (count < 2 || bytes.size() < i + count + 1) return r;
-    r.responseCode = uint8_t(bytes[i]);
-    r.deviceStatus = uint8_t(bytes[i + 1]);
-    r.data = bytes.mid(i + 2, count - 2);
-    i += count;
-    r.checkOk = VpFrame::checkByte(bytes.mid(start, i - start)) == uint8_t(bytes[i]);
-    r.frameEnd = i + 1;
-    r.ok = true;
-    return r;
+    return parseVpReply(bytes);
 }
 
 QByteArray u16(int v) {
@@ -75,6 +37,12 @@ struct Exchange {
     QByteArray reply;
     qint64 elapsedMs = 0;
 };
+
+// Time-outs of the exchanges that follow (the library reads them at each call).
+void setTiming(int replyTimeoutMs, int gapMs) {
+    qputenv("TARLIX_REPLY_TIMEOUT_MS", QByteArray::number(replyTimeoutMs));
+    qputenv("TARLIX_GAP_TIMEOUT_MS", QByteArray::number(gapMs));
+}
 
 Exchange rs232(int32_t handle, const QByteArray& request) {
     uint8_t buffer[101] = {};
@@ -102,6 +70,26 @@ Exchange modem(int32_t handle, const QByteArray& request, int timingMode) {
     return e;
 }
 
+QStringList g_traced;
+QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
+bool g_traceOn = false;
+
+// Overrides the logging rules of the test run (which turn debug output off).
+void frameTraceFilter(QLoggingCategory* category) {
+    g_previousFilter(category);
+    if (qstrcmp(category->categoryName(), "tarlix.frames") == 0) category->setEnabled(QtDebugMsg, g_traceOn);
+}
+
+// Installing the filter again applies it again to every category.
+void switchFrameTrace(bool on) {
+    g_traceOn = on;
+    QLoggingCategory::installFilter(frameTraceFilter);
+}
+
+void collectTrace(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (QByteArray(context.category) == "tarlix.frames") g_traced.append(message);
+}
+
 } // namespace
 
 class TestQvlibExchange : public QObject {
@@ -111,10 +99,12 @@ class TestQvlibExchange : public QObject {
 private slots:
     void initTestCase() {
         TestEnv::isolateSettings();
-        qputenv("TARLIX_REPLY_TIMEOUT_MS", QByteArray::number(kReplyTimeoutMs));
-        qputenv("TARLIX_GAP_TIMEOUT_MS", QByteArray::number(kGapMs));
+        g_previousFilter = QLoggingCategory::installFilter(frameTraceFilter);
     }
-    void init() { QVERIFY(link.open()); }
+    void init() {
+        setTiming(kReplyTimeoutMs, kGapMs);
+        QVERIFY(link.open());
+    }
     void cleanup() { link.close(); }
 
     void identifiesWithCommandZero() {
@@ -241,7 +231,8 @@ private slots:
     }
 
     void waitsForASplitReplyWithinTheGap() {
-        link.vp().setFault(VpFault::SplitWithPause, 1, kGapMs / 3);
+        setTiming(kReplyTimeoutMs, 2000);
+        link.vp().setFault(VpFault::SplitWithPause, 1, 50);
         const Exchange e = rs232(link.handle(), link.shortRequest(0));
         QCOMPARE(e.result, qvlib::kExchangeReceived);
         const Reply r = parseReply(e.reply);
@@ -250,12 +241,12 @@ private slots:
     }
 
     void endsAReplyAtAGapInsideTheFrame() {
-        link.vp().setFault(VpFault::SplitWithPause, 1, 4 * kGapMs);
+        link.vp().setFault(VpFault::SplitWithPause, 1, 2000);
         const Exchange e = rs232(link.handle(), link.shortRequest(0));
         QCOMPARE(e.result, qvlib::kExchangeReceived);
         QVERIFY(e.reply.size() > 0);
         QVERIFY(!parseReply(e.reply).ok); // only the first half
-        QVERIFY(e.elapsedMs < 4 * kGapMs);
+        QVERIFY(e.elapsedMs < 1000);
     }
 
     void handsOverFramesTheCodecRejects_data() {
@@ -271,6 +262,7 @@ private slots:
     void handsOverFramesTheCodecRejects() {
         QFETCH(int, fault);
         QFETCH(bool, complete);
+        if (complete) setTiming(kReplyTimeoutMs, 2000); // a frame that waited for the gap would show
         link.vp().setFault(VpFault(fault), 1);
         const Exchange e = rs232(link.handle(), link.shortRequest(0));
         QCOMPARE(e.result, qvlib::kExchangeReceived);
@@ -279,9 +271,10 @@ private slots:
         if (complete) {
             // Ended by the frame's own length, not by waiting for a gap.
             QCOMPARE(e.reply.size(), r.frameEnd);
-            QVERIFY(e.elapsedMs < kGapMs);
+            QVERIFY(e.elapsedMs < 1000);
         } else {
             QVERIFY(e.elapsedMs >= kGapMs - 5);
+            QVERIFY(e.elapsedMs < 1000);
         }
         // The fault was for one reply only.
         const Reply next = parseReply(rs232(link.handle(), link.shortRequest(0)).reply);
@@ -374,15 +367,32 @@ private slots:
     }
 
     void reportsAHangUpAsTimeOut() {
+        setTiming(3000, kGapMs); // a wait for the time-out would show
         link.vp().hangUp();
         for (int k = 0; k < 3; ++k) {
             const Exchange e = rs232(link.handle(), link.shortRequest(0));
             QCOMPARE(e.result, qvlib::kExchangeTimeout);
             QCOMPARE(e.reply.size(), 0);
-            QVERIFY(e.elapsedMs < kReplyTimeoutMs);
+            QVERIFY(e.elapsedMs < 1000);
         }
         const Exchange collect = rs232(link.handle(), QByteArray());
         QCOMPARE(collect.result, qvlib::kExchangeTimeout);
+    }
+
+    void tracesEveryFrameInHexWhenAsked() {
+        const QByteArray request = link.shortRequest(0);
+        rs232(link.handle(), request); // category off: nothing
+        switchFrameTrace(true);
+        g_traced.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collectTrace);
+        const Exchange e = rs232(link.handle(), request);
+        qInstallMessageHandler(previous);
+        switchFrameTrace(false);
+        QCOMPARE(g_traced.size(), 2);
+        QVERIFY(g_traced[0].startsWith(QStringLiteral("TX ")));
+        QVERIFY(g_traced[0].endsWith(QString::fromLatin1(request.toHex(' ').toUpper())));
+        QVERIFY(g_traced[1].startsWith(QStringLiteral("RX ")));
+        QVERIFY(g_traced[1].endsWith(QString::fromLatin1(e.reply.toHex(' ').toUpper())));
     }
 
     void refusesABadHandle() {

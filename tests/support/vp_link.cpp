@@ -71,3 +71,33 @@ QByteArray VpLink::longRequest(uint8_t command, const QByteArray& data) const {
     address[0] = char(a[0] & 0xBF);
     return request(true, address, command, data);
 }
+
+VpReply parseVpReply(const QByteArray& bytes) {
+    VpReply r;
+    int i = 0;
+    while (i < bytes.size() && uint8_t(bytes[i]) != 0xFF)
+        ++i;
+    r.garbage = i;
+    while (i < bytes.size() && uint8_t(bytes[i]) == 0xFF) {
+        ++i;
+        ++r.preambles;
+    }
+    if (i >= bytes.size()) return r;
+    const int start = i;
+    r.delimiter = uint8_t(bytes[i++]);
+    const int addressLength = (r.delimiter & 0x80) ? 5 : 1;
+    if (bytes.size() < i + addressLength + 2) return r;
+    r.address = bytes.mid(i, addressLength);
+    i += addressLength;
+    r.command = uint8_t(bytes[i++]);
+    const int count = uint8_t(bytes[i++]);
+    if (count < 2 || bytes.size() < i + count + 1) return r;
+    r.responseCode = uint8_t(bytes[i]);
+    r.deviceStatus = uint8_t(bytes[i + 1]);
+    r.data = bytes.mid(i + 2, count - 2);
+    i += count;
+    r.checkOk = VpFrame::checkByte(bytes.mid(start, i - start)) == uint8_t(bytes[i]);
+    r.frameEnd = i + 1;
+    r.ok = true;
+    return r;
+}

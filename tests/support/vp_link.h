@@ -9,6 +9,22 @@
 #include <cstdint>
 #include <memory>
 
+// A slave reply as tests read it (their own small parser, not the tool's codec).
+struct VpReply {
+    bool ok = false; // a whole frame with status bytes was found
+    int garbage = 0; // bytes before the preambles
+    int preambles = 0;
+    uint8_t delimiter = 0;
+    QByteArray address;
+    uint8_t command = 0;
+    uint8_t responseCode = 0;
+    uint8_t deviceStatus = 0;
+    QByteArray data; // after the two status bytes
+    bool checkOk = false;
+    int frameEnd = 0; // one past the check byte
+};
+VpReply parseVpReply(const QByteArray& bytes);
+
 class VpLink {
 public:
     // Call TestEnv::isolateSettings() first. Starts the positioner, writes
