@@ -7,6 +7,7 @@
 #include "link/packetlink.h"
 #include "link/program_state.h"
 #include "platform/qvlib.h"
+#include "recording_packet_host.h"
 
 #include <QtTest>
 #include <deque>
@@ -32,30 +33,7 @@ QByteArray reply(const char* prefix, const char* body, const char* trailing = ""
     return hexToBytes(prefix) + frame + QByteArray(1, check) + hexToBytes(trailing);
 }
 
-class FakeHost : public PacketHost {
-public:
-    void SetCommLed(uint32_t color) override { leds.push_back(color); }
-    void EnablePollButton(bool enabled) override { pollStates.push_back(enabled); }
-    void ShowColdStart(bool visible) override {
-        if (visible) ++coldStartShown;
-    }
-    void SetDebugBuf(const QString& text) override { debugBuf = text; }
-    void SetLongAddressText(const QString& text) override { longAddressText = text; }
-    int HARTModeIndex() const override { return modeIndex; }
-    QString HARTTag() const override { return tag; }
-    QString HARTDesc() const override { return desc; }
-    QString HARTDate() const override { return date; }
-
-    QList<uint32_t> leds;
-    QList<bool> pollStates;
-    int coldStartShown = 0;
-    std::optional<QString> debugBuf;
-    std::optional<QString> longAddressText;
-    int modeIndex = 0;
-    QString tag = "OLDTG";
-    QString desc = "DESCRIPTION";
-    QString date = "12/31/2024";
-};
+using FakeHost = RecordingPacketHost;
 
 // Answers each exchange from a script (a time-out when the script is empty) and
 // keeps a journal of what was sent.
