@@ -52,7 +52,7 @@ public:
 
     // Size the window opens with; fits a 1280x800 screen with its frame.
     static constexpr int DefaultWidth = 1240;
-    static constexpr int DefaultHeight = 740;
+    static constexpr int DefaultHeight = 720;
 
     // ---- Parameter control arrays, indexed by Cfg_Param 0..91 -------------------
     // Which indexes have a control follows the parameter catalogue; the rest give
