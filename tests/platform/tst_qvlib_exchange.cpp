@@ -249,6 +249,18 @@ private slots:
         QVERIFY(e.elapsedMs < 1000);
     }
 
+    void takesAReplyPacedAtHartModemSpeed() {
+        // 1200 baud: 9.2 ms per character, well inside the gap; 25 bytes take 229 ms.
+        setTiming(kReplyTimeoutMs, 500);
+        link.vp().setLineBaud(1200);
+        const Exchange e = rs232(link.handle(), link.shortRequest(0));
+        QCOMPARE(e.result, qvlib::kExchangeReceived);
+        const Reply r = parseReply(e.reply);
+        QVERIFY(r.ok && r.checkOk);
+        QCOMPARE(e.reply.size(), r.frameEnd);
+        QVERIFY(e.elapsedMs >= qint64(r.frameEnd * 11 * 1000 / 1200) - 10);
+    }
+
     void handsOverFramesTheCodecRejects_data() {
         QTest::addColumn<int>("fault");
         QTest::addColumn<bool>("complete");

@@ -117,8 +117,9 @@ QByteArray floatBytes(float v) {
 } // namespace
 
 struct VirtualPositioner::Outgoing {
-    std::multimap<Clock::time_point, QByteArray> queue;
+    std::multimap<Clock::time_point, QByteArray> queue; // equal times keep their order
     Clock::time_point nextStream{};
+    Clock::time_point lineFreeAt{}; // when the last byte scheduled so far is sent
 };
 
 VirtualPositioner::VirtualPositioner() : outgoing_(std::make_unique<Outgoing>()) {
@@ -483,18 +484,38 @@ void VirtualPositioner::handleRequest(const VpFrame::ParsedRequest& parsed) {
     if (!r.answered) return;
     if (plan.splitAt >= 0) {
         schedule(plan.bytes.left(plan.splitAt), plan.delayMs);
-        schedule(plan.bytes.mid(plan.splitAt), plan.delayMs + plan.pauseMs);
+        schedule(plan.bytes.mid(plan.splitAt), plan.pauseMs, true);
     } else {
         schedule(plan.bytes, plan.delayMs);
     }
 }
 
-void VirtualPositioner::schedule(QByteArray bytes, int delayMs) {
+void VirtualPositioner::schedule(QByteArray bytes, int delayMs, bool afterLastByte) {
     {
         std::lock_guard lock(mutex_);
-        outgoing_->queue.emplace(Clock::now() + std::chrono::milliseconds(delayMs), std::move(bytes));
+        Outgoing& out = *outgoing_;
+        const auto now = Clock::now();
+        auto at = (afterLastByte ? std::max(now, out.lineFreeAt) : now) + std::chrono::milliseconds(delayMs);
+        if (lineBaud_ <= 0) {
+            out.queue.emplace(at, std::move(bytes));
+        } else {
+            // One character of 11 bits at a time, as a UART sends them.
+            const auto character =
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(11.0 / lineBaud_));
+            at = std::max(at, out.lineFreeAt);
+            for (const char c : bytes) {
+                out.queue.emplace(at, QByteArray(1, c));
+                at += character;
+            }
+        }
+        out.lineFreeAt = std::max(out.lineFreeAt, at);
     }
     wake();
+}
+
+void VirtualPositioner::setLineBaud(int baud) {
+    std::lock_guard lock(mutex_);
+    lineBaud_ = std::max(0, baud);
 }
 
 void VirtualPositioner::run() {
@@ -534,7 +555,7 @@ void VirtualPositioner::run() {
                 timeoutMs = int(std::max<int64_t>(
                     0, std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count() + 1));
         }
-        if (streamDue) due.append(streamFrame());
+        if (streamDue) schedule(streamFrame(), 0);
         for (const QByteArray& bytes : due) {
             if (!masterUsable) continue;
             // A line nobody listens to: what does not fit is lost.

@@ -120,6 +120,10 @@ public:
     // Waits until the journal holds at least `count` entries.
     bool waitForRequests(int count, int timeoutMs) const;
 
+    // Paces what it sends at the line speed (11-bit characters) instead of all
+    // at once, as a pseudo-terminal would; 0 = no pacing (the default).
+    void setLineBaud(int baud);
+
     // Stream: command-160 frames sent unasked to the own long address.
     void startStream(int periodMs);
     void stopStream();
@@ -140,7 +144,9 @@ private:
     void installStandardHandlers();
     VpAnswer parameterCommand(const VpRequest& request);
     bool isOwnLongAddress(const std::array<uint8_t, 5>& address) const;
-    void schedule(QByteArray bytes, int delayMs);
+    // Sends bytes after delayMs, counted from now or, with afterLastByte, from the
+    // end of what is already scheduled.
+    void schedule(QByteArray bytes, int delayMs, bool afterLastByte = false);
     void wake();
 
     mutable std::mutex mutex_;
@@ -153,6 +159,7 @@ private:
     std::map<VpFault, FaultSetting> faults_;
     QList<VpRequest> journal_;
     std::unique_ptr<Outgoing> outgoing_;
+    int lineBaud_ = 0;
     int streamPeriodMs_ = 0;
     int streamSent_ = 0;
     uint16_t streamTick_ = 0;

@@ -37,7 +37,12 @@ int main(int argc, char** argv) {
     const QCommandLineOption echo(
         QStringLiteral("echo"),
         QStringLiteral("Send each request back before the reply, as a HART modem does."));
-    parser.addOptions({com, polling, echo});
+    const QCommandLineOption baud(
+        QStringLiteral("baud"),
+        QStringLiteral("Send replies at this line speed (e.g. 1200 as through a HART "
+                       "modem); default: at once."),
+        QStringLiteral("rate"), QStringLiteral("0"));
+    parser.addOptions({com, polling, echo, baud});
     parser.process(app);
 
     bool ok = true;
@@ -56,6 +61,12 @@ int main(int argc, char** argv) {
     VirtualPositioner::Identity identity = vp.identity();
     identity.pollingAddress = uint8_t(pollingAddress);
     vp.setIdentity(identity);
+    const int lineBaud = parser.value(baud).toInt(&ok);
+    if (!ok || lineBaud < 0) {
+        std::fprintf(stderr, "vpositioner: --baud needs a positive rate\n");
+        return 2;
+    }
+    vp.setLineBaud(lineBaud);
     if (parser.isSet(echo)) vp.setFault(VpFault::Echo);
     QString error;
     if (!vp.start(&error)) {
