@@ -62,6 +62,8 @@ const std::map<VpFault, FaultRule>& faultTable() {
               if (code != 0 && code != 8) d.data.clear();
           },
           nullptr}},
+        {VpFault::ResponseCodeWithData,
+         {6, [](ReplyDraft& d, int code) { d.responseCode = uint8_t(code); }, nullptr}},
         {VpFault::WrongShortAddress,
          {0,
           [](ReplyDraft& d, int) {

@@ -50,6 +50,7 @@ enum class VpFault {
     Delay,                   // reply after argument ms (default 1500: past the time-out)
     BadCheckByte,            // wrong check byte
     ResponseCode,            // response code = argument (default 136), no data unless 8
+    ResponseCodeWithData,    // response code = argument (default 6), the command's data still sent
     WrongShortAddress,       // short-frame reply with polling address + 1
     WrongCommand,            // command byte + 1
     ByteCountAbove50,        // data padded so that the byte count is argument (default 60)
