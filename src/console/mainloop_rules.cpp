@@ -1,5 +1,6 @@
 #include "console/mainloop_rules.h"
 
+#include "link/clspacket.h"
 #include "link/interlock.h"
 
 namespace MainLoop {
@@ -10,8 +11,6 @@ namespace {
 bool tickIgnoresBusy(int kind) {
     return kind == OpSelfTune || kind == OpPressurizeAB || kind == OpSupplyPressPage;
 }
-
-constexpr int kTimeoutClass = 2; // PacketError: time-out reported by the library
 
 } // namespace
 
@@ -49,7 +48,7 @@ RefreshTickEffects AfterRefreshTick(RefreshCounters& counters, RefreshTickResult
 
 GrafTickAction AfterGraphSample(std::optional<int> result, int32_t comPortHandle) {
     if (!result) return GrafTickAction::EndNotCollected;
-    if (*result == kTimeoutClass || comPortHandle < 0) return GrafTickAction::EndAndRestart;
+    if (*result == PacketTimeout || comPortHandle < 0) return GrafTickAction::EndAndRestart;
     return GrafTickAction::Redraw;
 }
 
