@@ -1,10 +1,33 @@
-#include <QCoreApplication>
+// Tarlix: the main window is the start object. Form Load does the whole start-up,
+// "Select Communication" included; from then on the program ends only through the
+// exit tick of the main window, which ends the event loop.
+#include "console/frmmain.h"
+#include "link/interlock.h"
+
+#include <QApplication>
+#include <QStringList>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    // The main window arrives with the start-up work; until then the program only
-    // reports its version so that the build can be checked end to end.
-    std::printf("tarlix %s\n", TARLIX_VERSION);
-    return 0;
+    QApplication app(argc, argv);
+    // The per-user settings: ~/.config/QuorvinPelvo/QuorvinPelvo.conf.
+    QCoreApplication::setOrganizationName(QStringLiteral("QuorvinPelvo"));
+    QCoreApplication::setApplicationName(QStringLiteral("QuorvinPelvo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARLIX_VERSION));
+    if (QCoreApplication::arguments().contains(QStringLiteral("--version"))) {
+        std::printf("tarlix %s\n", TARLIX_VERSION);
+        return 0;
+    }
+    // Closing windows never ends the program by itself: the exit tick does.
+    app.setQuitOnLastWindowClosed(false);
+
+    frmMain window;
+    window.Form_Load();
+    if (window.ProcessEnded()) return 0;
+    // After a start-up failure the exit tick follows shortly; the window stays hidden.
+    if (!General::ExitBegun()) {
+        window.show();
+        window.activateWindow();
+    }
+    return app.exec();
 }

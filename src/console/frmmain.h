@@ -16,9 +16,16 @@
 // other roles add their members in their own sections below and their own files.
 #pragma once
 
+#include "console/mainloop_rules.h"
+#include "link/clspacket.h"
+#include "link/interlock.h"
+#include "link/packethost.h"
+#include "link/packetlink.h"
+
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -40,7 +47,7 @@ class ShapePanel;
 class NavigationGate;
 class DiagIndicator;
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public InterlockHost, public PacketHost {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -194,13 +201,67 @@ public:
     void MnuLogin_Click();
 
     // ---- Start-up, main loop and exit ----------------------------------------------
-    // (added by the start-up work)
+    // (frmmain_startup.cpp, frmmain_timers.cpp)
+    // What start-up and the exit need from outside the window. The defaults ask the
+    // serial-link library, show "Select Communication" modally and a warning box, and
+    // end the event loop; tests put their own in so that nothing blocks.
+    struct StartupEnvironment {
+        std::function<QString()> logFilePath;
+        std::function<bool(float& version)> libraryVersion;
+        std::function<void(QWidget* parent)> showCommDialog;
+        std::function<void(QWidget* parent, const QString& title, const QString& text)> showWarning;
+        std::function<void()> endProcess;
+    };
+    static StartupEnvironment DefaultStartupEnvironment();
+    void setStartupEnvironment(StartupEnvironment environment);
+    // Called with each step number of Form Load as the step begins (tests).
+    void setStartupTrace(std::function<void(int step)> trace);
+
+    void Form_Load();
+    void Form_Activate();
+    void MnuExit_Click();
+    void CmbHARTMode_Click();
+    void TimerRefresh_Timer();
+    void TimerGraf_Timer();
+    void TimerEnd_Timer();
+    // The exit tick has ended the program (the caller of Form_Load then returns).
+    bool ProcessEnded() const { return m_processEnded; }
+
+    // frmMain.Packet: created by start-up before the port is opened, kept until the
+    // window goes away (a request that the exit interrupted returns through it).
+    clsPacket& Packet();
+    bool HasPacket() const { return bool(m_Packet); }
+    // frmMain.ContatoreErroriRefresh and frmMain.ComunicazionePersa.
+    const MainLoop::RefreshCounters& RefreshCounters() const { return m_refreshCounters; }
+
+    // The main window's timers and seams for the operation interlock.
+    void setTimerRefreshEnabled(bool on) override;
+    void setTimerRefreshInterval(int milliseconds) override;
+    void setTimerGrafEnabled(bool on) override;
+    void setTimerEndEnabled(bool on) override;
+    void ApplyAccessRulesCurrent() override;
+    void ResetSetupTuneBar() override;
+
+    // The indicators and boxes the frame codec drives.
+    void SetCommLed(uint32_t color) override;
+    void EnablePollButton(bool enabled) override;
+    void ShowColdStart(bool visible) override;
+    void SetDebugBuf(const QString& text) override;
+    void SetLongAddressText(const QString& text) override;
+    int HARTModeIndex() const override;
+    QString HARTTag() const override;
+    QString HARTDesc() const override;
+    QString HARTDate() const override;
 
     // ---- Requests: the link's host ---------------------------------------------------
     // (added by the request engine)
 
     // ---- Parameter controls, editors and copy actions ---------------------------------
     // (added by their work)
+
+protected:
+    void changeEvent(QEvent* event) override; // activation: Form Activate
+    void closeEvent(QCloseEvent* event) override; // Form Unload
 
 private:
     void buildMenus();
@@ -213,6 +274,14 @@ private:
     void buildTimers();
     void connectNavigation();
     void releaseIndicators();
+    // Start-up: handlers of the main loop, hand-over of the lists and the window to the
+    // units that fill and rule them (frmmain_startup.cpp).
+    void connectStartup();
+    void releaseStartup(); // the link objects go with the window
+    void startupStep(int step);
+    void startupFatal(const QString& message);
+    void resetWindowState();
+    void placePosAdcMarkers(QWidget* form, bool required);
 
     // Parameter rows of a panel, by Cfg_Param index (see frmmain_layout.cpp).
     QLineEdit* makeParamBox(int n, int width);
@@ -238,4 +307,12 @@ private:
 
     std::array<NavigationGate*, 5> m_navGates{};
     DiagIndicator* m_diagIndicator = nullptr; // CmdDiag's look for the event list
+
+    StartupEnvironment m_environment;
+    std::function<void(int)> m_startupTrace;
+    QvlibPacketLink m_packetLink;
+    std::unique_ptr<clsPacket> m_Packet;
+    MainLoop::RefreshCounters m_refreshCounters;
+    bool m_exitTickRan = false;
+    bool m_processEnded = false;
 };

@@ -156,6 +156,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
     buildTimers();
     connectNavigation();
+    connectStartup();
 
     // The value lists fill and read the window's list boxes; the access rules reach
     // the controls through the registered window.
@@ -167,6 +168,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 frmMain::~frmMain() {
+    releaseStartup();
     AccessApply::unregisterWindow(this);
     releaseIndicators();
     if (g_instance == this) g_instance = nullptr;

@@ -6,9 +6,13 @@ namespace {
 Hooks g_hooks;
 }
 
-Hooks& hooks() { return g_hooks; }
+Hooks& hooks() {
+    return g_hooks;
+}
 
-void reset() { g_hooks = Hooks(); }
+void reset() {
+    g_hooks = Hooks();
+}
 
 std::optional<RequestOutcome> SendRefreshCmd() {
     if (!g_hooks.SendRefreshCmd) return std::nullopt;

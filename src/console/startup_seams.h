@@ -60,7 +60,8 @@ Hooks& hooks();
 void reset();
 
 // Calls a hook when it is set.
-template <class... Args> void call(const std::function<void(Args...)>& hook, std::type_identity_t<Args>... args) {
+template <class... Args>
+void call(const std::function<void(Args...)>& hook, std::type_identity_t<Args>... args) {
     if (hook) hook(args...);
 }
 

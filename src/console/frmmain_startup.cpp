@@ -1,0 +1,382 @@
+// frmMain's start-up, activation and exit: Form Load with its steps in their fixed
+// order, the fatal path, the first-activation download, the exit menu, the HART
+// timing-mode list, and the hosts the operation interlock and the frame codec reach
+// the window through.
+//
+// The program ends only through the exit tick (frmmain_timers.cpp): a start-up
+// failure shows its message and begins the exit operation, closing "Select
+// Communication" without OK begins it and runs the tick at once.
+#include "console/frmmain.h"
+
+#include "catalogue/dsmodule_lists.h"
+#include "catalogue/gestgen.h"
+#include "console/access_apply.h"
+#include "console/changepriority.h"
+#include "console/general_indicators.h"
+#include "console/general_login.h"
+#include "console/pos_sensor_strip.h"
+#include "console/settings.h"
+#include "console/startup_seams.h"
+#include "link/clspacket.h"
+#include "link/eventlist.h"
+#include "link/frmselezione.h"
+#include "link/portlink.h"
+#include "link/program_state.h"
+#include "link/util.h"
+#include "platform/qvlib.h"
+#include "tools/curve_tables.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+
+using StartupSeams::call;
+using StartupSeams::hooks;
+
+namespace {
+
+const QString MainTitleText = QStringLiteral("Vardo - Pelvo Positioner System - Quorvin");
+const QString WrongLibraryText = QStringLiteral("WRONG Quorvin library version (qvlib.dll).");
+const QString WrongModeText = QStringLiteral("WRONG Quorvin communication mode.");
+const QString WrongPortText = QStringLiteral("WRONG Quorvin communication port.");
+
+// The service mode the access rules start from: "Out Of Service (Manual)".
+constexpr int StartupServiceMode = 4;
+
+// Position-sensor strip at start-up: markers at the ends of the ADC range, forbidden
+// zones below 100 and above 4000 counts ("MIN 100 MAX 4000").
+constexpr double AdcLowest = 0.0;
+constexpr double AdcHighest = 4095.0;
+constexpr double ValidZoneLow = 100.0;
+constexpr double ValidZoneHigh = 4000.0;
+
+const QString SetupPosSensWindow = QStringLiteral("FrmSetupPosSens");
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// Environment and hand-over
+
+frmMain::StartupEnvironment frmMain::DefaultStartupEnvironment() {
+    StartupEnvironment env;
+    env.logFilePath = [] { return Util::DefaultLogFilePath(); };
+    env.libraryVersion = [](float& version) { return qvlib::getQvDLLVersion(version); };
+    env.showCommDialog = [](QWidget* parent) {
+        FrmSelezione dialog(parent);
+        dialog.exec();
+    };
+    env.showWarning = [](QWidget* parent, const QString& title, const QString& text) {
+        QMessageBox::warning(parent, title, text);
+    };
+    env.endProcess = [] { QCoreApplication::exit(0); };
+    return env;
+}
+
+void frmMain::setStartupEnvironment(StartupEnvironment environment) {
+    m_environment = std::move(environment);
+}
+
+void frmMain::setStartupTrace(std::function<void(int)> trace) {
+    m_startupTrace = std::move(trace);
+}
+
+void frmMain::connectStartup() {
+    m_environment = DefaultStartupEnvironment();
+    General::SetInterlockHost(this);
+
+    connect(MnuExit, &QAction::triggered, this, &frmMain::MnuExit_Click);
+    connect(CmbHARTMode, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) CmbHARTMode_Click();
+    });
+    connect(TimerRefresh, &QTimer::timeout, this, &frmMain::TimerRefresh_Timer);
+    connect(TimerGraf, &QTimer::timeout, this, &frmMain::TimerGraf_Timer);
+    connect(TimerEnd, &QTimer::timeout, this, &frmMain::TimerEnd_Timer);
+}
+
+void frmMain::releaseStartup() {
+    for (QTimer* timer : {TimerRefresh, TimerGraf, TimerEnd})
+        timer->stop();
+    if (General::GetInterlockHost() == this) General::SetInterlockHost(nullptr);
+    // The link objects are released here, when no request can be on the way any more
+    // (the port is closed already unless the window goes without the exit tick).
+    if (m_Packet) {
+        PortLink::DeinizializzaSeriale(*m_Packet);
+        call(hooks().ReleaseRefreshCycle);
+    }
+    m_Packet.reset();
+}
+
+clsPacket& frmMain::Packet() {
+    return *m_Packet;
+}
+
+// ---------------------------------------------------------------------------------
+// Form Load
+
+void frmMain::startupStep(int step) {
+    if (m_startupTrace) m_startupTrace(step);
+}
+
+void frmMain::startupFatal(const QString& message) {
+    hide();
+    m_environment.showWarning(this, programState().MainTitle, message);
+    General::BeginOperation(OpExit);
+}
+
+void frmMain::Form_Load() {
+    ProgramState& s = programState();
+
+    startupStep(1);
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    s.LogFilePath = m_environment.logFilePath();
+
+    startupStep(2);
+    General::BeginOperation(OpStartup);
+
+    startupStep(3);
+    General::SetDiagAlert(false);
+
+    startupStep(4);
+    call(hooks().ShowToolVersion);
+    call(hooks().CheckSWVersionsSilent);
+
+    startupStep(5);
+    float libraryVersion = 0.0f;
+    if (!m_environment.libraryVersion(libraryVersion)) {
+        startupFatal(WrongLibraryText);
+        return;
+    }
+    call(hooks().SetLibraryVersionText, GestGen::FormattaNumero(QString::number(libraryVersion), "0.00"));
+
+    startupStep(6);
+    s.ComPortNumber = -1;
+    s.ComPortHandle = -1;
+    s.PasswordLevel = 0;
+    s.CommSetupCancelled = false;
+    s.MainTitle = MainTitleText;
+
+    startupStep(7);
+    m_environment.showCommDialog(this);
+    if (s.CommSetupCancelled) {
+        General::BeginOperation(OpExit);
+        TimerEnd_Timer(); // unloading the window runs the exit tick at once
+        return;
+    }
+
+    startupStep(8);
+    if (s.ComMode != ComModeRS232 && s.ComMode != ComModeHartModem) {
+        startupFatal(WrongModeText);
+        return;
+    }
+
+    startupStep(9);
+    if (s.ComPortNumber < 1) s.AutoCommEnabled = false;
+
+    startupStep(10);
+    {
+        const QSignalBlocker quiet(CmbHARTMode);
+        CmbHARTMode->clear();
+        CmbHARTMode->addItem(QStringLiteral("Time Management"));
+        CmbHARTMode->addItem(QStringLiteral("Time Management (Performance)"));
+        CmbHARTMode->setCurrentIndex(-1);
+    }
+    // Selecting from code saves the mode, as a user's choice does.
+    CmbHARTMode->setCurrentIndex(Settings::ReadSendReceiveMode());
+
+    startupStep(11);
+    call(hooks().MnuSistemaMisuraClick, Settings::ReadMeasUnits());
+
+    startupStep(12);
+    call(hooks().ClearDevVars);
+    call(hooks().ClearElabVars);
+    General::LoadPasswords();
+
+    startupStep(13);
+    m_Packet = std::make_unique<clsPacket>(*this, m_packetLink);
+    call(hooks().CreateRefreshCycle);
+
+    startupStep(14);
+    PortLink::InizializzaSeriale(*m_Packet);
+    if (s.ComPortNumber >= 1 && s.ComPortHandle < 0) {
+        startupFatal(WrongPortText);
+        return;
+    }
+
+    startupStep(15);
+    ChangePriority::SetRealtimePriority();
+
+    startupStep(16);
+    resetWindowState();
+
+    startupStep(17);
+    General::ApplyAccessRules(StartupServiceMode, s.PasswordLevel);
+    FrameTravCtrl->hide();
+    FrameDEVVAR67->hide();
+    // Until the next application of the access rules shows it again.
+    MnuDataRec->setVisible(false);
+    MnuDataRec->setEnabled(false);
+
+    startupStep(18);
+    placePosAdcMarkers(this, true);
+    placePosAdcMarkers(General::FindWindow(SetupPosSensWindow), false);
+
+    startupStep(19);
+    General::EndOperation(OpStartup);
+}
+
+// Step 16: every window back to its empty state.
+void frmMain::resetWindowState() {
+    call(hooks().SegnaDatiDaFile, 0, true);
+    General::ShowLevelInCaption();
+
+    const auto fill = [](QComboBox* list, const QStringList& entries) {
+        list->clear();
+        list->addItems(entries);
+        list->setCurrentIndex(0);
+    };
+    fill(CmbLCLimsCalib, {QStringLiteral("Loop Current ADC 4mA"), QStringLiteral("Loop Current ADC 20mA")});
+    fill(CmbPressSensCalib,
+         {QStringLiteral("DP Sensor 0bar"), QStringLiteral("DP Sensor 6bar"),
+          QStringLiteral("Supply Pressure Sensor 0bar"), QStringLiteral("Supply Pressure Sensor 6bar"),
+          QStringLiteral("Port A Pressure Sensor 0bar"), QStringLiteral("Port A Pressure Sensor 6bar"),
+          QStringLiteral("Inner loop drive DAC 0bar"), QStringLiteral("Inner loop drive DAC 6bar")});
+
+    for (int16_t index : {18, 26, 48, 67, 70, 71, 79, 80})
+        DSModule::InitData_CmbCfg_Param(index);
+    call(hooks().FillOptionCaptions);
+
+    General::InitActPosBar();
+    General::InitReqPosBar();
+    General::InitSetupTuneBar();
+    General::InitPosAdcSlider(this);
+    General::InitPosAdcSlider(General::FindWindow(SetupPosSensWindow));
+
+    DSModule::ClearUserCurve();
+    call(hooks().ResetWizardState);
+
+    General::EnablePollButton(true);
+    General::ShowColdStart(false);
+    call(hooks().MarkDacLimitsUnavailable);
+}
+
+// Step 18. The main window always has its strip, so a marker that cannot be placed
+// there is a fault worth a log line; the wizard page may not exist yet.
+void frmMain::placePosAdcMarkers(QWidget* form, bool required) {
+    if (!form) return;
+    const bool placed = General::PlacePosAdcLimitMarker(form, 0, AdcLowest) &&
+                        General::PlacePosAdcLimitMarker(form, 1, AdcHighest);
+    if (!placed && required)
+        Util::AggiornaLog(QStringLiteral("Position sensor limit markers missing on ") + form->objectName(),
+                          false);
+    General::SetPosAdcValidZone(form, 0, ValidZoneLow);
+    General::SetPosAdcValidZone(form, 1, ValidZoneHigh);
+}
+
+// ---------------------------------------------------------------------------------
+// Activation, menu, timing mode, unload
+
+void frmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+}
+
+void frmMain::Form_Activate() {
+    ProgramState& s = programState();
+    if (!s.DownloadPending) return;
+    s.DownloadPending = false;
+    call(hooks().MnuDownloadClick);
+}
+
+void frmMain::MnuExit_Click() {
+    General::BeginOperation(OpExit);
+}
+
+void frmMain::CmbHARTMode_Click() {
+    Settings::WriteSendReceiveMode(CmbHARTMode->currentIndex());
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    // Closing the window runs the exit tick directly, without the trend stop request.
+    TimerEnd_Timer();
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------------
+// Hosts
+
+namespace {
+// Switching on a timer that runs already leaves it running (its period is not restarted).
+void switchTimer(QTimer* timer, bool on) {
+    if (!on)
+        timer->stop();
+    else if (!timer->isActive())
+        timer->start();
+}
+} // namespace
+
+void frmMain::setTimerRefreshEnabled(bool on) {
+    switchTimer(TimerRefresh, on);
+}
+
+void frmMain::setTimerRefreshInterval(int milliseconds) {
+    TimerRefresh->setInterval(milliseconds);
+}
+
+void frmMain::setTimerGrafEnabled(bool on) {
+    switchTimer(TimerGraf, on);
+}
+
+void frmMain::setTimerEndEnabled(bool on) {
+    switchTimer(TimerEnd, on);
+}
+
+void frmMain::ApplyAccessRulesCurrent() {
+    General::ApplyAccessRulesCurrent();
+}
+
+void frmMain::ResetSetupTuneBar() {
+    General::SetSetupTuneBar(0);
+}
+
+void frmMain::SetCommLed(uint32_t color) {
+    General::SetCommLed(color);
+}
+
+void frmMain::EnablePollButton(bool enabled) {
+    General::EnablePollButton(enabled);
+}
+
+void frmMain::ShowColdStart(bool visible) {
+    General::ShowColdStart(visible);
+}
+
+void frmMain::SetDebugBuf(const QString& text) {
+    lblDebugBuf->setText(text);
+}
+
+void frmMain::SetLongAddressText(const QString& text) {
+    txtLongAddress->setText(text);
+}
+
+int frmMain::HARTModeIndex() const {
+    return CmbHARTMode->currentIndex();
+}
+
+QString frmMain::HARTTag() const {
+    return txtHARTTag->text();
+}
+
+QString frmMain::HARTDesc() const {
+    return txtHARTDesc->text();
+}
+
+QString frmMain::HARTDate() const {
+    return txtHARTDate->text();
+}
