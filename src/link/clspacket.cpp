@@ -254,6 +254,26 @@ bool clsPacket::Prepare(int16_t command, int32_t parameter, const QString& data)
     return true;
 }
 
+bool clsPacket::WriteDataFits(int16_t command, const QString& data) {
+    try {
+        switch (command) {
+        case 128:
+            singleFromText(data);
+            return true;
+        case 130:
+            wholeFromText(data, -2147483648.0, 2147483647.0);
+            return true;
+        case 132:
+            byteFromText(data, true);
+            return true;
+        default:
+            return false;
+        }
+    } catch (const PacketRuntimeFailure&) {
+        return false;
+    }
+}
+
 void clsPacket::Complete(int16_t command, const QString& pollingaddress, bool flglongaddress) {
     TxFrame.fill(0);
     TxLen = 0;
