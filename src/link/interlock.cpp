@@ -1,5 +1,7 @@
 #include "link/interlock.h"
 
+#include "catalogue/dsmodule_texts.h"
+
 namespace {
 
 InterlockHost* g_host = nullptr;
@@ -151,6 +153,9 @@ bool GetTuneResultOk() {
 }
 
 void BeginSetupTune() {
+    // The status stored last may be the end of the previous run (1000, -998): the
+    // refresh must not take it for the end of this one.
+    DSModule::ResetTuneStatus();
     if (g_host) g_host->ResetSetupTuneBar();
     BeginOperation(OpSelfTune);
     if (g_host) {
