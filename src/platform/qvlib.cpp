@@ -241,18 +241,37 @@ int exchange(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t
         replyFrom = modem ? Clock::now() : start + onWire;
     }
 
+    // The reply has begun once bytes arrive in this call: bytes kept from the last
+    // call and our own echo (with its two trailing zero bytes) do not count, so
+    // they never start the inter-byte gap while the device is still turning round.
     std::vector<uint8_t> buffer;
     buffer.swap(port->pending);
     const auto firstByteDeadline = replyFrom + std::chrono::milliseconds(timing.replyTimeoutMs);
     auto lastByte = Clock::now();
+    bool begun = false;
+    bool fresh = false; // the last read brought bytes
+    int echoZeros = 0;  // trailing zeros of a dropped echo still to skip
     bool echoChecked = !modem || requestLen == 0;
     for (;;) {
+        while (echoZeros > 0 && !buffer.empty() && buffer.front() == 0) {
+            buffer.erase(buffer.begin());
+            --echoZeros;
+        }
+        if (!buffer.empty()) echoZeros = 0;
+        if (fresh && !buffer.empty()) {
+            begun = true;
+            lastByte = Clock::now();
+        }
+        fresh = false;
         const FrameScan scan = scanFrame(buffer.data(), buffer.size());
         if (!echoChecked && scan.state == FrameScan::State::Complete) {
             echoChecked = true;
             if (scan.isMasterFrame()) {
                 traceFrame("RX echo dropped", handle, buffer.data(), scan.end);
                 buffer.erase(buffer.begin(), buffer.begin() + long(scan.end));
+                echoZeros = 2;
+                begun = false;
+                fresh = true; // what came with the echo is the reply's
                 continue;
             }
         }
@@ -271,9 +290,12 @@ int exchange(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t
             return kExchangeOverflow;
         }
         int wait = 0;
-        if (buffer.empty()) {
+        if (!begun) {
             wait = remainingMs(firstByteDeadline);
-            if (wait == 0) return kExchangeTimeout;
+            if (wait == 0) {
+                if (!buffer.empty()) traceFrame("RX time-out, dropped", handle, buffer.data(), buffer.size());
+                return kExchangeTimeout; // leftovers that never became a frame go too
+            }
         } else {
             wait = remainingMs(lastByte + std::chrono::milliseconds(timing.gapMs));
             if (wait == 0) {
@@ -289,7 +311,7 @@ int exchange(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t
             traceFrame("RX hang-up", handle, buffer.data(), buffer.size());
             return kExchangeTimeout;
         }
-        if (outcome == ReadOutcome::Data) lastByte = Clock::now();
+        fresh = outcome == ReadOutcome::Data;
     }
 }
 

@@ -35,10 +35,12 @@ int RS232_rts_off(int32_t handle);
 // number of bytes stored in reply (at most capacity).
 int SendReceive(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t* reply, int32_t& replyLen,
                 int32_t capacity, int16_t timingMode);
-// A reply ends at a complete frame, at a pause longer than the inter-byte gap, at
-// the reply time-out (kExchangeTimeout, replyLen 0) or at capacity bytes
-// (kExchangeOverflow). Bytes after the end of the frame are kept for the next
-// call on the handle. A port that is gone (EIO, hang-up) gives kExchangeTimeout.
+// A reply ends at a complete frame, at a pause longer than the inter-byte gap
+// once the reply has begun, at the reply time-out when nothing arrived
+// (kExchangeTimeout, replyLen 0) or at capacity bytes (kExchangeOverflow). Bytes
+// after the end of the frame are kept for the next call on the handle; they and
+// a dropped echo do not count as the reply beginning. A port that is gone (EIO,
+// hang-up) gives kExchangeTimeout.
 // Timing: exchangetiming.h. timingMode 0 or 1.
 // RS232: the same without RTS keying; requestLen 0 only collects the next streamed frame.
 int SendReceiveCom(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t* reply,

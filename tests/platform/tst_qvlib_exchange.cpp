@@ -6,6 +6,7 @@
 #include "vp_link.h"
 
 #include <QElapsedTimer>
+#include <QSettings>
 #include <QtTest>
 
 #include <bit>
@@ -372,6 +373,34 @@ private slots:
         QVERIFY(e.elapsedMs >= qint64(request.size() * 11 * 1000 / 1200));
     }
 
+    void waitsForTheReplyAfterTheEcho() {
+        // The echo comes at once, the device's reply after its turnaround: longer
+        // than the inter-byte gap, within the reply time-out.
+        setTiming(1000, kGapMs);
+        QCOMPARE(qvlib::SetupPort(link.handle(), 1200, 8, 1, 0, 0), qvlib::kPortOk);
+        link.vp().setFault(VpFault::Echo);
+        link.vp().setFault(VpFault::Delay, -1, 4 * kGapMs);
+        const Exchange e = modem(link.handle(), link.shortRequest(0), 0);
+        QCOMPARE(e.result, qvlib::kExchangeReceived);
+        const Reply r = parseReply(e.reply);
+        QCOMPARE(r.delimiter, uint8_t(0x06));
+        QVERIFY(r.checkOk);
+        QCOMPARE(r.garbage, 0); // the echo's trailing zeros went with it
+    }
+
+    void keptNoiseDoesNotCutTheWaitShort() {
+        // Noise kept from behind the last frame must not make the next exchange
+        // give up at the first gap while the device is still turning round.
+        setTiming(1000, kGapMs);
+        link.vp().setFault(VpFault::NoiseBehind, 1);
+        const Exchange first = rs232(link.handle(), link.shortRequest(0));
+        QCOMPARE(first.reply.size(), parseReply(first.reply).frameEnd); // the noise is kept
+        link.vp().setFault(VpFault::Delay, 1, 4 * kGapMs);
+        const Exchange e = rs232(link.handle(), link.shortRequest(0));
+        QCOMPARE(e.result, qvlib::kExchangeReceived);
+        QVERIFY(parseReply(e.reply).checkOk);
+    }
+
     void rejectsAnUnknownTimingMode() {
         const Exchange e = modem(link.handle(), link.shortRequest(0), 2);
         QCOMPARE(e.result, int(qvlib::PortError::BadArgument));
@@ -405,6 +434,27 @@ private slots:
         QVERIFY(g_traced[0].endsWith(QString::fromLatin1(request.toHex(' ').toUpper())));
         QVERIFY(g_traced[1].startsWith(QStringLiteral("RX ")));
         QVERIFY(g_traced[1].endsWith(QString::fromLatin1(e.reply.toHex(' ').toUpper())));
+    }
+
+    void worksAgainWhenThePortIsBack() {
+        link.vp().hangUp();
+        QCOMPARE(rs232(link.handle(), link.shortRequest(0)).result, qvlib::kExchangeTimeout);
+        // What the request engine does after a time-out: close, and open again.
+        QCOMPARE(qvlib::ClosePort(link.handle()), qvlib::kPortOk);
+        int32_t handle = -1;
+        int32_t in = 8192;
+        int32_t out = 1024;
+        QCOMPARE(qvlib::OpenPort(handle, int16_t(link.comNumber()), in, out),
+                 int(qvlib::PortError::NoSuchDevice)); // the node went with the adapter
+        link.vp().stop();
+        QVERIFY(link.vp().start()); // plugged in again, under a new path
+        QSettings().setValue(QStringLiteral("Ports/COM%1").arg(link.comNumber()), link.vp().toolPath());
+        QCOMPARE(qvlib::OpenPort(handle, int16_t(link.comNumber()), in, out), qvlib::kPortOk);
+        QCOMPARE(qvlib::SetupPort(handle, 57600, 8, 1, 0, 0), qvlib::kPortOk);
+        const Exchange e = rs232(handle, link.shortRequest(0));
+        QCOMPARE(e.result, qvlib::kExchangeReceived);
+        QVERIFY(parseReply(e.reply).checkOk);
+        QCOMPARE(qvlib::ClosePort(handle), qvlib::kPortOk);
     }
 
     void refusesABadHandle() {

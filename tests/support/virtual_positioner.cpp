@@ -95,11 +95,12 @@ const std::map<VpFault, FaultRule>& faultTable() {
           }}},
         {VpFault::SingleFfBeforeDelimiter, {0, [](ReplyDraft& d, int) { d.preambles = 1; }, nullptr}},
         {VpFault::Oversize, {120, [](ReplyDraft& d, int n) { d.data.resize(n, '\x55'); }, nullptr}},
-        {VpFault::Echo,
-         {0, nullptr,
-          [](ReplyPlan& p, int, const FaultContext& c) {
-              p.bytes.prepend(c.request.frame + QByteArray(2, '\0'));
-          }}},
+        // The echo is the modem's, not the device's: sent at once for every request
+        // frame, before any delay and also when the device stays silent (handleRequest).
+        {VpFault::Echo, {0, nullptr, nullptr}},
+        {VpFault::NoiseBehind,
+         {2, nullptr,
+          [](ReplyPlan& p, int n, const FaultContext&) { p.bytes.append(QByteArray(n, char(0x00))); }}},
         {VpFault::StreamFrameBehind,
          {0, nullptr, [](ReplyPlan& p, int, const FaultContext& c) { p.bytes.append(c.nextStreamFrame()); }}},
     };
@@ -142,6 +143,8 @@ bool VirtualPositioner::start(QString* error) {
         return false;
     };
     if (thread_.joinable()) return true;
+    outgoing_->queue.clear(); // nothing left over from before a stop
+    outgoing_->lineFreeAt = {};
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (master_ < 0) return fail("posix_openpt");
     if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return fail("unlockpt");
@@ -451,8 +454,10 @@ void VirtualPositioner::handleRequest(const VpFrame::ParsedRequest& parsed) {
     if (r.addressedToUs && handler) answer = handler(*this, r);
 
     ReplyPlan plan;
+    bool echo = false;
     {
         std::lock_guard lock(mutex_);
+        echo = faults_.count(VpFault::Echo) != 0;
         if (r.addressedToUs) {
             ReplyDraft draft;
             draft.longFrame = r.longFrame;
@@ -483,6 +488,7 @@ void VirtualPositioner::handleRequest(const VpFrame::ParsedRequest& parsed) {
         journal_.append(r);
     }
     journalChanged_.notify_all();
+    if (echo) schedule(r.frame + QByteArray(2, '\0'), 0); // with the two trailing zero bytes
     if (!r.answered) return;
     if (plan.splitAt >= 0) {
         schedule(plan.bytes.left(plan.splitAt), plan.delayMs);

@@ -59,7 +59,8 @@ enum class VpFault {
     Garbage,                 // argument garbage bytes (default 3) before the preambles
     SingleFfBeforeDelimiter, // only one preamble
     Oversize,                // data padded so that the frame exceeds 100 bytes (default 120 data bytes)
-    Echo,                    // the request is sent back before the reply (a HART modem's echo)
+    Echo,                    // every request is sent back at once, as a HART modem echoes it
+    NoiseBehind,             // argument zero bytes (default 2) right behind the reply, in the same write
     StreamFrameBehind,       // a command-160 stream frame right behind the reply, in the same write
 };
 
@@ -85,6 +86,8 @@ public:
     VirtualPositioner& operator=(const VirtualPositioner&) = delete;
 
     // Opens the pseudo-terminal and starts answering. false with a reason on failure.
+    // After stop() (or hangUp() and stop()) it starts on a new pseudo-terminal with
+    // a new path, as an adapter plugged in again; parameters, faults and journal stay.
     bool start(QString* error = nullptr);
     void stop();
     // The path the tool opens (/dev/pts/N).
