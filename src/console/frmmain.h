@@ -21,6 +21,7 @@
 #include "link/interlock.h"
 #include "link/packethost.h"
 #include "link/packetlink.h"
+#include "link/requestengine.h"
 
 #include <QMainWindow>
 #include <array>
@@ -47,7 +48,7 @@ class ShapePanel;
 class NavigationGate;
 class DiagIndicator;
 
-class frmMain : public QMainWindow, public InterlockHost, public PacketHost {
+class frmMain : public QMainWindow, public InterlockHost, public PacketHost, public RequestHost {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -229,7 +230,7 @@ public:
 
     // frmMain.Packet: created by start-up before the port is opened, kept until the
     // window goes away (a request that the exit interrupted returns through it).
-    clsPacket& Packet();
+    clsPacket& Packet() override;
     bool HasPacket() const { return bool(m_Packet); }
     // frmMain.ContatoreErroriRefresh and frmMain.ComunicazionePersa.
     const MainLoop::RefreshCounters& RefreshCounters() const { return m_refreshCounters; }
@@ -246,15 +247,32 @@ public:
     void SetCommLed(uint32_t color) override;
     void EnablePollButton(bool enabled) override;
     void ShowColdStart(bool visible) override;
-    void SetDebugBuf(const QString& text) override;
+    void SetDebugBuf(const QString& text) override; // also the request engine's
     void SetLongAddressText(const QString& text) override;
-    int HARTModeIndex() const override;
+    int HARTModeIndex() const override; // also the request engine's
     QString HARTTag() const override;
     QString HARTDesc() const override;
     QString HARTDate() const override;
 
     // ---- Requests: the link's host ---------------------------------------------------
-    // (added by the request engine)
+    // The window's request and port procedures over the request engine, and what the
+    // engine needs from the window (frmmain_requests.cpp in src/link). Without a
+    // packet (before start-up created it) no request runs and no port opens.
+    bool HARTRunRequest(int16_t command, int32_t parameter, const QString& data = QString(),
+                        int16_t maxretry = RequestEngine::kDefaultMaxRetry);
+    RequestOutcome RunRequest(int16_t commandOUT, int32_t parameter, const QString& data, int16_t maxretry,
+                              RequestOrigin cmdtype);
+    bool ResetSeriale();
+    bool InizializzaSeriale();
+    void DeinizializzaSeriale();
+
+    QString PollingAddressText() const override;
+    QString LongAddressText() const override;
+    void SetDiagText(DiagBox box, const QString& text) override;
+    QString HARTModeText() const override;
+    void SelectHARTMode(int index) override;
+    bool AskYesNoCancel(const QString& title, const QString& text) override;
+    void SetWaitPointer(bool on) override;
 
     // ---- Parameter controls, editors and copy actions ---------------------------------
     // (added by their work)

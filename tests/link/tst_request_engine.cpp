@@ -2,15 +2,19 @@
 // per-attempt texts and what is posted, resynchronisation after time-outs, the port
 // reopen after a closed port, the timing-mode question, and requests that meet at
 // the yield point.
+#include "console/frmmain.h"
 #include "link/clspacket.h"
 #include "link/eventlist.h"
 #include "link/portlink.h"
 #include "link/program_state.h"
 #include "link/requestengine.h"
 #include "link_fixture.h"
+#include "platform/qvlib.h"
 #include "test_env.h"
 #include "virtual_positioner.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -67,6 +71,7 @@ private slots:
     void nothingStartsOnceTheExitHasBegun();
     void modemTimeoutOffersTheDefaultTimingMode_data();
     void modemTimeoutOffersTheDefaultTimingMode();
+    void mainWindowIsTheHost();
 
 private:
     bool openPort();
@@ -119,7 +124,7 @@ bool TestRequestEngine::openPort() {
 
 void TestRequestEngine::identify() {
     QCOMPARE(LinkFixture::identifyOnce(*packet_), int16_t(PacketOk));
-    QCOMPARE(host_.longAddress, longAddressText(vp_->longAddress()));
+    QCOMPARE(host_.LongAddressText(), longAddressText(vp_->longAddress()));
     QVERIFY(vp_->waitForRequests(1, 2000));
     vp_->clearJournal();
     link_.handles.clear();
@@ -215,7 +220,7 @@ void TestRequestEngine::goodRequestIdentifiesFirstAndFillsTheBoxes() {
     QVERIFY(!journal[0].longFrame);
     QCOMPARE(journal[1].command, int(kReadInt));
     QVERIFY(journal[1].longFrame);
-    QCOMPARE(host_.longAddress, longAddressText(vp_->longAddress()));
+    QCOMPARE(host_.LongAddressText(), longAddressText(vp_->longAddress()));
 
     QCOMPARE(host_.diag[DiagBox::Comando], QStringLiteral("131"));
     QCOMPARE(host_.diag[DiagBox::ResponseCode], QStringLiteral("00"));
@@ -340,11 +345,11 @@ void TestRequestEngine::badReplyShowsItsBytesUntilAGoodOne() {
     QCOMPARE(LinkFixture::logEntries(),
              QStringList{QStringLiteral("1) INVALID CRC in Rensponse for ") + d(131, 131, 50)});
     QVERIFY(LinkFixture::eventTexts().isEmpty());
-    QCOMPARE(host_.debugBuf, QString());
+    QCOMPARE(host_.debugBuf.value_or(QStringLiteral("(never written)")), QString());
 
     vp_->setFault(VpFault::BadCheckByte);
     QVERIFY(!RequestEngine::HARTRunRequest(host_, kReadInt, kParameter, QString(), 2));
-    QVERIFY(host_.debugBuf.startsWith(QStringLiteral("FF FF ")));
+    QVERIFY(host_.debugBuf.value_or(QString()).startsWith(QStringLiteral("FF FF ")));
     QCOMPARE(host_.diag[DiagBox::ResponseCode], QStringLiteral("FF")); // no good check byte: none
     QCOMPARE(LinkFixture::eventTexts(),
              QStringList{QStringLiteral("War: 2) INVALID CRC in Rensponse for ") + d(131, 131, 50)});
@@ -509,7 +514,7 @@ void TestRequestEngine::modemTimeoutOffersTheDefaultTimingMode() {
     programState().ComMode = ComModeHartModem;
     QVERIFY(openPort());
     identify();
-    host_.hartMode = mode;
+    host_.modeIndex = mode;
     host_.answerYes = answerYes;
     vp_->setFault(VpFault::Silence);
 
@@ -529,6 +534,53 @@ void TestRequestEngine::modemTimeoutOffersTheDefaultTimingMode() {
     QCOMPARE(commandsSent(6), QList<int>({131, 0, 131, 0, 131, 0}));
     // The wait pointer belongs to user requests with a HART modem.
     QCOMPARE(host_.waitPointer, origin == 0 ? QList<bool>({true, false}) : QList<bool>{});
+}
+
+void TestRequestEngine::mainWindowIsTheHost() {
+    frmMain w;
+    programState().ComPortNumber = kPort;
+    // No packet yet (before start-up created it): nothing opens, nothing is sent.
+    QVERIFY(!w.HasPacket());
+    QVERIFY(!w.InizializzaSeriale());
+    QVERIFY(!w.HARTRunRequest(kReadInt, kParameter));
+
+    // Start-up creates the packet and opens the chosen port.
+    frmMain::StartupEnvironment env;
+    env.logFilePath = [] { return programState().LogFilePath; };
+    env.libraryVersion = [](float& version) { return qvlib::getQvDLLVersion(version); };
+    env.showCommDialog = [](QWidget*) {
+        programState().ComMode = ComModeRS232;
+        programState().ComPortNumber = kPort;
+        programState().AutoCommEnabled = false;
+    };
+    env.showWarning = [](QWidget*, const QString& title, const QString& text) {
+        QFAIL(qPrintable(title + QStringLiteral(": ") + text));
+    };
+    env.endProcess = [] {};
+    w.setStartupEnvironment(env);
+    w.Form_Load();
+    QVERIFY(w.HasPacket());
+    QVERIFY(programState().ComPortHandle >= 0);
+
+    QVERIFY(w.HARTRunRequest(kReadInt, kParameter));
+    QCOMPARE(commandsSent(2), QList<int>({0, kReadInt}));
+    QCOMPARE(w.txtLongAddress->text(), longAddressText(vp_->longAddress()));
+    QCOMPARE(w.txtComando->text(), QStringLiteral("131"));
+    QCOMPARE(w.txtResponseCode->text(), QStringLiteral("00"));
+    QCOMPARE(w.txtErrorCode->text(), QStringLiteral("00"));
+
+    vp_->setFault(VpFault::BadCheckByte);
+    QCOMPARE(w.RunRequest(kReadInt, kParameter, QString(), 1, RequestOrigin::User),
+             RequestOutcome::Interrupted);
+    programState().UserRequestActive = true;
+    QCOMPARE(w.RunRequest(kReadInt, kParameter, QString(), 1, RequestOrigin::User), RequestOutcome::Failed);
+    QVERIFY(w.lblDebugBuf->text().startsWith(QStringLiteral("FF FF ")));
+    QCOMPARE(w.txtResponseCode->text(), QStringLiteral("FF"));
+
+    w.DeinizializzaSeriale();
+    QCOMPARE(programState().ComPortHandle, -1);
+    QVERIFY(w.ResetSeriale());
+    QVERIFY(programState().ComPortHandle >= 0);
 }
 
 QTEST_MAIN(TestRequestEngine)

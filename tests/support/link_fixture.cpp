@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 void FakeLinkHost::SetLongAddressText(const QString& text) {
-    longAddress = text;
+    RecordingPacketHost::SetLongAddressText(text);
     if (!text.isEmpty() && onLongAddressStored) {
         const auto run = std::move(onLongAddressStored);
         onLongAddressStored = nullptr;
@@ -19,12 +19,12 @@ void FakeLinkHost::SetLongAddressText(const QString& text) {
 }
 
 QString FakeLinkHost::HARTModeText() const {
-    return hartMode == 0 ? QStringLiteral("Time Management")
-                         : QStringLiteral("Time Management (Performance)");
+    return modeIndex == 0 ? QStringLiteral("Time Management")
+                          : QStringLiteral("Time Management (Performance)");
 }
 
 void FakeLinkHost::SelectHARTMode(int index) {
-    hartMode = index;
+    modeIndex = index;
     selectedModes.append(index);
 }
 
@@ -99,8 +99,7 @@ QStringList eventTexts() {
     return texts;
 }
 
-int16_t identifyOnce(clsPacket& packet, const QString& pollingAddress)
-{
+int16_t identifyOnce(clsPacket& packet, const QString& pollingAddress) {
     if (packet.Prepare(0, 0, QString())) {
         packet.Complete(0, pollingAddress, false);
         packet.SendRec(0, pollingAddress, false);

@@ -7,6 +7,7 @@
 #include "link/packethost.h"
 #include "link/packetlink.h"
 #include "link/requestengine.h"
+#include "recording_packet_host.h"
 
 #include <QList>
 #include <QString>
@@ -14,23 +15,18 @@
 #include <functional>
 #include <map>
 
-class FakeLinkHost : public PacketHost, public RequestHost {
+class FakeLinkHost : public RecordingPacketHost, public RequestHost {
 public:
-    // Codec side.
-    void SetCommLed(uint32_t color) override { commLed = color; }
-    void EnablePollButton(bool enabled) override { pollEnabled = enabled; }
-    void ShowColdStart(bool visible) override { coldStart = visible; }
-    void SetDebugBuf(const QString& text) override { debugBuf = text; }
+    // Codec side: RecordingPacketHost, plus the hook on a stored long address. The
+    // two members both hosts declare are answered once.
     void SetLongAddressText(const QString& text) override;
-    int HARTModeIndex() const override { return hartMode; }
-    QString HARTTag() const override { return {}; }
-    QString HARTDesc() const override { return {}; }
-    QString HARTDate() const override { return {}; }
+    void SetDebugBuf(const QString& text) override { RecordingPacketHost::SetDebugBuf(text); }
+    int HARTModeIndex() const override { return modeIndex; }
 
     // Request-engine side.
     clsPacket& Packet() override { return *packet; }
     QString PollingAddressText() const override { return pollingAddress; }
-    QString LongAddressText() const override { return longAddress; }
+    QString LongAddressText() const override { return longAddressText.value_or(QString()); }
     void SetDiagText(DiagBox box, const QString& text) override { diag[box] = text; }
     QString HARTModeText() const override;
     void SelectHARTMode(int index) override;
@@ -38,13 +34,7 @@ public:
     void SetWaitPointer(bool on) override { waitPointer.append(on); }
 
     clsPacket* packet = nullptr;
-    uint32_t commLed = 0;
-    bool pollEnabled = true;
-    bool coldStart = false;
-    QString debugBuf;
-    QString longAddress;
     QString pollingAddress = QStringLiteral("0");
-    int hartMode = 0;
     std::map<DiagBox, QString> diag;
     QList<bool> waitPointer;
     QList<int> selectedModes;
