@@ -123,9 +123,11 @@ void TestPortChoice::listHoldsPresentPortsThenNoPort() {
     QCOMPARE(items.last(), QStringLiteral("NOPORT"));
     QCOMPARE(items.count(QStringLiteral("NOPORT")), 1);
     QCOMPARE(list.currentIndex(), 0);
-    // Ports above maxPort are not looked at.
+    // Ports above maxPort are not looked at; with none present only "NOPORT" is left.
     SerialUtil::FillComPortList(list, 4);
     QVERIFY(!entries(list).contains(QStringLiteral("COM5")));
+    SerialUtil::FillComPortList(list, 0);
+    QCOMPARE(entries(list), QStringList{QStringLiteral("NOPORT")});
 }
 
 void TestPortChoice::dropDownRefillKeepsTheSelectedPort() {
@@ -278,6 +280,10 @@ void TestPortChoice::closeBoxCancels() {
     FrmSelezione window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // On activation OK has the focus.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_VERIFY(window.CmdConferma->hasFocus());
     window.CmbModalita->setCurrentIndex(1);
     window.close();
 
