@@ -255,6 +255,11 @@ int VirtualPositioner::parameterCount() const {
     return parameters_.count();
 }
 
+void VirtualPositioner::withActions(const std::function<void(VpActions&)>& use) {
+    std::lock_guard lock(mutex_);
+    use(actions_);
+}
+
 void VirtualPositioner::setCommandHandler(int command, Handler handler) {
     std::lock_guard lock(mutex_);
     handlers_[command] = std::move(handler);
@@ -398,6 +403,7 @@ VpAnswer VirtualPositioner::parameterCommand(const VpRequest& r) {
     const auto kind = kinds.at(r.command);
     if (r.data.size() < 2 + kind.second) return VpAnswer{5, {}}; // too few data bytes
     std::lock_guard lock(mutex_);
+    if (kind.second == 0) actions_.beforeRead(parameters_, uint16_t(r.parameterNumber));
     std::optional<VpParameter> p = parameters_.get(uint16_t(r.parameterNumber));
     if (!p) return VpAnswer{64, {}};
     if (p->type != kind.first) return VpAnswer{2, {}}; // invalid selection: the number has another type
@@ -409,6 +415,7 @@ VpAnswer VirtualPositioner::parameterCommand(const VpRequest& r) {
         else
             p->b = uint8_t(r.data.at(2));
         parameters_.set(uint16_t(r.parameterNumber), *p);
+        actions_.afterWrite(parameters_, uint16_t(r.parameterNumber));
     }
     VpAnswer answer;
     VpFrame::appendU16(answer.data, uint16_t(r.parameterNumber));

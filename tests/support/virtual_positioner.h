@@ -8,6 +8,7 @@
 // of the fault table in virtual_positioner.cpp.
 #pragma once
 
+#include "vp_actions.h"
 #include "vp_frame.h"
 #include "vp_parameters.h"
 
@@ -108,6 +109,10 @@ public:
     void removeParameter(int number); // later requests get response code 64
     int parameterCount() const;
 
+    // The request register's actions (store, restore, self-tune): configure or read
+    // them under the positioner's lock.
+    void withActions(const std::function<void(VpActions&)>& use);
+
     // Commands: the standard set is installed by the constructor.
     void setCommandHandler(int command, Handler handler);
 
@@ -159,6 +164,7 @@ private:
     Identity identity_;
     uint8_t deviceStatus_ = 0;
     VpParameters parameters_;
+    VpActions actions_;
     std::map<int, Handler> handlers_;
     std::map<VpFault, FaultSetting> faults_;
     QList<VpRequest> journal_;
