@@ -1,17 +1,34 @@
 // The virtual positioner itself: its parameters follow the catalogue, its
 // commands answer as the positioner does, and its faults last as long as asked.
 #include "catalogue/dsmodule_catalogue.h"
+#include "catalogue/dsmodule_texts.h"
+#include "console/calib_requests.h"
 #include "platform/qvlib.h"
 #include "test_env.h"
 #include "vp_link.h"
 
 #include <QtTest>
 
+#include <bit>
+#include <climits>
+
 namespace {
 
 QByteArray u16(int v) {
     QByteArray b;
     VpFrame::appendU16(b, uint16_t(v));
+    return b;
+}
+
+QByteArray i32(int32_t v) {
+    QByteArray b;
+    VpFrame::appendU32(b, uint32_t(v));
+    return b;
+}
+
+QByteArray f32(float v) {
+    QByteArray b;
+    VpFrame::appendU32(b, std::bit_cast<uint32_t>(v));
     return b;
 }
 
@@ -38,6 +55,17 @@ Answer ask(VpLink& link, const QByteArray& request) {
         a.data = r.data;
     }
     return a;
+}
+
+// Writes a 32-bit integer with command 130; the response code.
+int write130(VpLink& link, int number, int32_t value) {
+    return ask(link, link.longRequest(130, u16(number) + i32(value))).responseCode;
+}
+
+// Reads a 32-bit integer with command 131.
+int32_t read131(VpLink& link, int number) {
+    const Answer a = ask(link, link.longRequest(131, u16(number)));
+    return a.data.size() >= 6 ? int32_t(VpFrame::readU32(a.data, 2)) : INT32_MIN;
 }
 
 } // namespace
@@ -168,6 +196,130 @@ private slots:
         QCOMPARE(sample.data.size(), 12);
         link.vp().stopStream();
         QTRY_COMPARE(ask(link, QByteArray()).result, qvlib::kExchangeTimeout);
+    }
+
+    void runsEveryRequestCodeThroughTheCalibrationStatus_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("fails");
+        for (const RequestCodes::Row& row : RequestCodes::Table()) {
+            if (row.code == RequestAbort) continue;
+            const QByteArray name = QByteArray::number(int(row.code));
+            QTest::newRow(name + " completes") << int(row.code) << false;
+            QTest::newRow(name + " fails") << int(row.code) << true;
+        }
+    }
+    void runsEveryRequestCodeThroughTheCalibrationStatus() {
+        QFETCH(int, code);
+        QFETCH(bool, fails);
+        VirtualPositioner& vp = link.vp();
+        const bool selfTune =
+            code == RequestSelfTuneFull || code == RequestSelfTuneStroke || code == RequestSelfTuneControl;
+        constexpr int tuneError = -441;
+        vp.configureDeviceRules([&](VpDeviceRules& rules) {
+            if (fails) rules.failNextCalibration(code);
+        });
+        vp.withActions([&](VpActions& actions) {
+            actions.failNextAction = fails;
+            actions.tuneEnd = fails ? tuneError : 1000;
+        });
+        QCOMPARE(write130(link, 110, code), 0);
+        QCOMPARE(read131(link, 110), code);
+        const int inProgress = RequestCodes::StatusOf(RequestCode(code), RequestCodes::Outcome::InProgress);
+        const int end = RequestCodes::StatusOf(RequestCode(code), fails ? RequestCodes::Outcome::Failed
+                                                                        : RequestCodes::Outcome::Completed);
+        if (selfTune) {
+            // The self-tune's progress is read through the self-tune status.
+            QCOMPARE(read131(link, 111), inProgress);
+            int32_t step = 0;
+            for (int k = 0; k < 3; ++k) {
+                const int32_t next = read131(link, 162);
+                QVERIFY(next > step && next < 1000);
+                step = next;
+            }
+            QCOMPARE(read131(link, 162), fails ? tuneError : 1000);
+        } else {
+            for (int k = 0; k < 3; ++k)
+                QCOMPARE(read131(link, 111), inProgress);
+        }
+        QCOMPARE(read131(link, 111), end);
+        QCOMPARE(read131(link, 111), end); // stays until the next action
+        QCOMPARE(vp.runningCalibration(), 0);
+        // Every status the positioner reports has a text of its own, except those of the
+        // control-parameters-only self-tune, which the status texts do not name.
+        const bool named = code != RequestSelfTuneControl;
+        QCOMPARE(DSModule::CalibStatusText(inProgress) != QStringLiteral("Unknown state"), named);
+        QCOMPARE(DSModule::CalibStatusText(end) != QStringLiteral("Unknown state"), named);
+    }
+
+    void abortsTheRunningCalibrationAndRefusesUnknownCodes() {
+        VirtualPositioner& vp = link.vp();
+        // Abort with nothing running leaves the status alone.
+        QCOMPARE(write130(link, 110, 0), 0);
+        QCOMPARE(read131(link, 111), 0);
+        QCOMPARE(write130(link, 110, RequestDpSensor6Bar), 0);
+        QCOMPARE(vp.runningCalibration(), int(RequestDpSensor6Bar));
+        QCOMPARE(read131(link, 111), RequestDpSensor6Bar + 2);
+        QCOMPARE(write130(link, 110, RequestAbort), 0);
+        QCOMPARE(vp.runningCalibration(), 0);
+        QCOMPARE(read131(link, 111), RequestDpSensor6Bar + 15);
+        // A code outside the table fails at once with 15 alone.
+        QCOMPARE(write130(link, 110, 1234), 0);
+        QCOMPARE(read131(link, 111), RequestCodes::OperationFailed);
+        QCOMPARE(write130(link, 110, 70000), 0); // any value without the range checks
+        QCOMPARE(read131(link, 111), RequestCodes::OperationFailed);
+        QCOMPARE(DSModule::CalibStatusText(RequestCodes::OperationFailed),
+                 QStringLiteral("Operation failed"));
+    }
+
+    void refusesValuesOutsideTheRange_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("responseCode");
+        QTest::newRow("gain above 25") << 128 << 17 << f32(25.5f) << 3;
+        QTest::newRow("gain below 0.1") << 128 << 17 << f32(0.05f) << 4;
+        QTest::newRow("gain 25") << 128 << 17 << f32(25.0f) << 0;
+        QTest::newRow("dead band 1001") << 130 << 50 << i32(1001) << 3;
+        QTest::newRow("DP offset -101") << 130 << 68 << i32(-101) << 4;
+        QTest::newRow("DP offset -100") << 130 << 68 << i32(-100) << 0;
+        QTest::newRow("request register 65536") << 130 << 110 << i32(65536) << 3;
+        QTest::newRow("request register -1") << 130 << 110 << i32(-1) << 4;
+        QTest::newRow("service mode 5") << 132 << 109 << QByteArray(1, 5) << 3;
+        QTest::newRow("open cutoff 49.99 %") << 130 << 158 << i32(4999) << 4;
+        QTest::newRow("damping factor 255") << 132 << 132 << QByteArray(1, char(255)) << 0;
+    }
+    void refusesValuesOutsideTheRange() {
+        QFETCH(int, command);
+        QFETCH(int, number);
+        QFETCH(QByteArray, value);
+        QFETCH(int, responseCode);
+        link.vp().configureDeviceRules([](VpDeviceRules& rules) { rules.setRangeChecks(true); });
+        const std::optional<VpParameter> before = link.vp().parameter(number);
+        const Answer a = ask(link, link.longRequest(uint8_t(command), u16(number) + value));
+        QCOMPARE(a.responseCode, responseCode);
+        if (responseCode != 0) {
+            // A refused value is not taken.
+            const std::optional<VpParameter> after = link.vp().parameter(number);
+            QCOMPARE(after->f, before->f);
+            QCOMPARE(after->i, before->i);
+            QCOMPARE(after->b, before->b);
+        }
+    }
+
+    void refusesConfigurationWritesInServiceWhenProtected() {
+        VirtualPositioner& vp = link.vp();
+        QCOMPARE(int(vp.parameter(109)->b), VpDeviceRules::InService);
+        QCOMPARE(write130(link, 50, 60), 0); // not protected unless asked
+        vp.configureDeviceRules([](VpDeviceRules& rules) { rules.setWriteProtectInService(true); });
+        QCOMPARE(write130(link, 50, 70), 7);
+        QCOMPARE(ask(link, link.longRequest(128, u16(17) + f32(3.0f))).responseCode, 7);
+        QCOMPARE(write130(link, 110, RequestLoopCurrent4mA), 7);
+        QCOMPARE(vp.runningCalibration(), 0);
+        QCOMPARE(write130(link, 110, RequestAbort), 0); // the abort stays possible
+        // The service mode itself stays writable; out of service the writes pass.
+        QCOMPARE(ask(link, link.longRequest(132, u16(109) + QByteArray(1, '\0'))).responseCode, 0);
+        QCOMPARE(write130(link, 50, 70), 0);
+        QCOMPARE(vp.parameter(50)->i, 70);
     }
 
     void journalsEveryRequestForWaitingTests() {

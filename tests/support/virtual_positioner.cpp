@@ -250,6 +250,16 @@ void VirtualPositioner::removeParameter(int number) {
     parameters_.remove(uint16_t(number));
 }
 
+void VirtualPositioner::configureDeviceRules(const std::function<void(VpDeviceRules&)>& change) {
+    std::lock_guard lock(mutex_);
+    change(rules_);
+}
+
+int VirtualPositioner::runningCalibration() const {
+    std::lock_guard lock(mutex_);
+    return rules_.runningCalibration();
+}
+
 int VirtualPositioner::parameterCount() const {
     std::lock_guard lock(mutex_);
     return parameters_.count();
@@ -403,19 +413,28 @@ VpAnswer VirtualPositioner::parameterCommand(const VpRequest& r) {
     const auto kind = kinds.at(r.command);
     if (r.data.size() < 2 + kind.second) return VpAnswer{5, {}}; // too few data bytes
     std::lock_guard lock(mutex_);
-    if (kind.second == 0) actions_.beforeRead(parameters_, uint16_t(r.parameterNumber));
-    std::optional<VpParameter> p = parameters_.get(uint16_t(r.parameterNumber));
+    const uint16_t number = uint16_t(r.parameterNumber);
+    if (kind.second == 0) {
+        actions_.beforeRead(parameters_, number);
+        rules_.beforeRead(number, parameters_);
+    }
+    std::optional<VpParameter> p = parameters_.get(number);
     if (!p) return VpAnswer{64, {}};
     if (p->type != kind.first) return VpAnswer{2, {}}; // invalid selection: the number has another type
     if (kind.second > 0) {
+        double value = 0;
         if (kind.first == VpWireType::Float)
-            p->f = std::bit_cast<float>(VpFrame::readU32(r.data, 2));
+            value = p->f = std::bit_cast<float>(VpFrame::readU32(r.data, 2));
         else if (kind.first == VpWireType::Int32)
-            p->i = int32_t(VpFrame::readU32(r.data, 2));
+            value = p->i = int32_t(VpFrame::readU32(r.data, 2));
         else
-            p->b = uint8_t(r.data.at(2));
-        parameters_.set(uint16_t(r.parameterNumber), *p);
-        actions_.afterWrite(parameters_, uint16_t(r.parameterNumber));
+            value = p->b = uint8_t(r.data.at(2));
+        if (const uint8_t refused = rules_.checkWrite(number, value, parameters_))
+            return VpAnswer{refused, {}};
+        parameters_.set(number, *p);
+        actions_.afterWrite(parameters_, number);
+        rules_.afterWrite(number, parameters_);
+        p = parameters_.get(number);
     }
     VpAnswer answer;
     VpFrame::appendU16(answer.data, uint16_t(r.parameterNumber));

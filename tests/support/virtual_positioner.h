@@ -9,6 +9,7 @@
 #pragma once
 
 #include "vp_actions.h"
+#include "vp_device_rules.h"
 #include "vp_frame.h"
 #include "vp_parameters.h"
 
@@ -113,6 +114,12 @@ public:
     // them under the positioner's lock.
     void withActions(const std::function<void(VpActions&)>& use);
 
+    // Ranges, write protection in service and the calibration points of the request
+    // register (see vp_device_rules.h); the change runs under the positioner's lock.
+    void configureDeviceRules(const std::function<void(VpDeviceRules&)>& change);
+    // Code of the calibration point the request register runs now; 0 when none.
+    int runningCalibration() const;
+
     // Commands: the standard set is installed by the constructor.
     void setCommandHandler(int command, Handler handler);
 
@@ -165,6 +172,7 @@ private:
     uint8_t deviceStatus_ = 0;
     VpParameters parameters_;
     VpActions actions_;
+    VpDeviceRules rules_;
     std::map<int, Handler> handlers_;
     std::map<VpFault, FaultSetting> faults_;
     QList<VpRequest> journal_;
