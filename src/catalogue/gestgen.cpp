@@ -1,5 +1,7 @@
 #include "catalogue/gestgen.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <charconv>
 #include <clocale>
@@ -233,6 +235,22 @@ QString FormattaNumero(const QString& text, const QString& pattern) {
     QString result = pattern.isEmpty() ? text : formatWithPattern(ValDouble(text), pattern);
     result.replace(u',', u'.');
     return result;
+}
+
+QString Format(double value, const QString& pattern) {
+    const QLocale locale;
+    qsizetype end = 0;
+    while (end < pattern.size() && (pattern[end] == u'0' || pattern[end] == u'#'))
+        ++end;
+    if (end < pattern.size() && pattern[end] == u'.') {
+        ++end;
+        while (end < pattern.size() && (pattern[end] == u'0' || pattern[end] == u'#'))
+            ++end;
+    }
+    if (!std::isfinite(value)) return locale.toString(value) + pattern.mid(end);
+    QString number = formatWithPattern(value, pattern.left(end));
+    number.replace(u'.', locale.decimalPoint());
+    return number + pattern.mid(end);
 }
 
 QString FormattaNumeroLargo(const QString& text, const QString& pattern, int width) {

@@ -27,6 +27,11 @@ QString FormattaNumero(const QString& text, const QString& pattern);
 // FormattaNumero cut or left-padded with blanks to width; width blanks for a
 // text that is not numeric.
 QString FormattaNumeroLargo(const QString& text, const QString& pattern, int width);
+// A value as a field shows it (the Format of the display patterns): the
+// pattern's digit placeholders rounded to its decimals, the decimal separator of
+// the user's locale, no thousands grouping, then the pattern's literal text
+// ("0.00", "0.000s"). A value that is not finite shows as the locale names it.
+QString Format(double value, const QString& pattern);
 // "1h 02m 05s"
 QString FormattaDurata(double seconds);
 // Sets the text of a target field (QLabel, QLineEdit, ...).

@@ -84,6 +84,12 @@ struct ProgramState {
     std::array<float, 8> DevVar{}; // live values by DevVarIndex, device units
     QString TableAxisCaption;
     std::array<QString, 2> GraphAxisCaptions;
+    // Event masks of digital outputs 1 and 2; 65536 = not defined (nothing read or loaded).
+    std::array<int32_t, 2> DigOutCfg{65536, 65536};
+    // The last actuator type code set through the wizard's options; -1 none.
+    int16_t ActuatorType = -1;
+    // The analog-output DAC limits 75 and 76 were written since their calibration began.
+    std::array<bool, 2> DacLimitAvailable{};
 };
 
 ProgramState& programState();

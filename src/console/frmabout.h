@@ -1,0 +1,39 @@
+// The versions window "Versions Info": this tool's version, the serial-link
+// library's, the positioner's firmware and minimum required tool version, its HART
+// and device revisions and its calibration data source, the compatibility messages
+// and the recommended tool version with "Run". Lives for the whole run;
+// instance() creates it hidden on first use, "OK" hides it again.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class frmAbout : public QDialog {
+    Q_OBJECT
+public:
+    static frmAbout& instance();
+    frmAbout();
+
+    QLineEdit* txtTitle = nullptr;
+    QLineEdit* txtQVVersion = nullptr;
+    QLineEdit* txtQVlibVersion = nullptr;
+    QLineEdit* TCfg_Param_83 = nullptr; // firmware version text
+    QLineEdit* TCfg_Param_90 = nullptr; // minimum required tool version
+    QLineEdit* THARTRevision = nullptr; // "6.0" until a command-0 reply
+    QLineEdit* TDeviceRevision = nullptr;
+    QLineEdit* TClDataSource = nullptr;
+    QListWidget* LstMessage = nullptr;
+    QLabel* LbRecommQVExeName = nullptr;
+    QLineEdit* txtRecommQVExeName = nullptr;
+    QPushButton* cmdRUN = nullptr; // "Run": default and cancel button
+    QPushButton* CmdOK = nullptr;
+
+protected:
+    // Enter and Esc both belong to "Run", never to closing the window.
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override {}
+};
