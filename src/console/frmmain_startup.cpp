@@ -24,6 +24,7 @@
 #include "link/program_state.h"
 #include "link/util.h"
 #include "platform/qvlib.h"
+#include "tools/config_windows.h"
 #include "tools/curve_tables.h"
 
 #include <QAction>
@@ -233,6 +234,7 @@ void frmMain::Form_Load() {
 
 // Step 16: every window back to its empty state.
 void frmMain::resetWindowState() {
+    ConfigWindows::LoadHidden();
     call(hooks().SegnaDatiDaFile, 0, true);
     General::ShowLevelInCaption();
 

@@ -1,17 +1,53 @@
 #include "console/startup_seams.h"
 
+#include "catalogue/dsmodule_binding.h"
+#include "catalogue/dsmodule_texts.h"
+#include "catalogue/general_linked.h"
+#include "console/frmabout.h"
+
+#include <QLineEdit>
+
 namespace StartupSeams {
 
 namespace {
-Hooks g_hooks;
+
+// The hooks whose owners have landed.
+Hooks defaultHooks() {
+    Hooks h;
+    h.SetLibraryVersionText = [](const QString& text) {
+        frmAbout::instance().txtQVlibVersion->setText(text);
+    };
+    h.ClearDevVars = [] { DSModule::ClearDevVars(); };
+    h.ClearElabVars = [] { DSModule::ClearElabVars(); };
+    h.FillOptionCaptions = [] {
+        DSModule::InitData_OptCfg_Param(81);
+        DSModule::InitData_OptCfg_Param(85);
+    };
+    h.ResetWizardState = [] {
+        DSModule::ResetTuneStatus();
+        DSModule::ClearDigOutCfg();
+        DSModule::ClearData_OptCfg_Param(81);
+        DSModule::ClearData_OptCfg_Param(85);
+        DSModule::ClearData_TCfg_Param_82();
+        DSModule::InitData_SliCfg_Param_84();
+    };
+    h.MarkDacLimitsUnavailable = [] {
+        General::SetDacLimitAvailable(75, false);
+        General::SetDacLimitAvailable(76, false);
+    };
+    return h;
 }
+
+Hooks g_hooks = defaultHooks();
+
+} // namespace
 
 Hooks& hooks() {
     return g_hooks;
 }
 
 void reset() {
-    g_hooks = Hooks();
+    g_hooks = defaultHooks();
 }
 
 std::optional<RequestOutcome> SendRefreshCmd() {

@@ -55,7 +55,8 @@ struct Hooks {
     std::function<void()> RefreshTrendView;
 };
 
-// The hooks in use; tests replace them and put them back with reset().
+// The hooks in use; tests replace them and put them back with reset(), which restores
+// the real calls of the owners that have landed (see startup_seams.cpp).
 Hooks& hooks();
 void reset();
 

@@ -1,11 +1,16 @@
 // The windows that the binders, the reply decoder and the access rules write: each
 // exists once, carries its name, holds every control the rules address, and the
 // curve editor takes the sensor readings the decoder passes.
+#include "catalogue/dsmodule_binding.h"
+#include "catalogue/dsmodule_lists.h"
+#include "catalogue/general_linked.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"
 #include "console/frmabout.h"
+#include "console/startup_seams.h"
 #include "link/program_state.h"
 #include "test_env.h"
+#include "tools/config_windows.h"
 #include "tools/frmdigoutscfg.h"
 #include "tools/frmsetup_pages.h"
 #include "tools/frmtable.h"
@@ -41,6 +46,8 @@ private slots:
     void accessRulesFindEveryControl_data();
     void accessRulesFindEveryControl();
     void oneInstanceEach();
+    void loadedHiddenAtStartup();
+    void startupResetsTheStores();
     void namedFields();
     void probeReading_data();
     void probeReading();
@@ -76,6 +83,41 @@ void TstConfigWindows::oneInstanceEach() {
     QCOMPARE(&FrmDigOutsCfg::instance(), &FrmDigOutsCfg::instance());
     QCOMPARE(&frmAbout::instance(), &frmAbout::instance());
     QCOMPARE(&FrmTable::instance(), &FrmTable::instance());
+}
+
+void TstConfigWindows::loadedHiddenAtStartup() {
+    ConfigWindows::LoadHidden();
+    QCOMPARE(DSModule::CmbCfg_ParamBox(48), FrmSetupIni::instance().CmbCfg_Param_48);
+    for (const QString& name : {AccessWindows::FrmSetupIni, AccessWindows::FrmSetupTune,
+                                AccessWindows::FrmTable, AccessWindows::FrmDigOutsCfg}) {
+        QVERIFY2(AccessApply::window(name), qPrintable(name));
+        QVERIFY(!AccessApply::window(name)->isVisible());
+    }
+    QVERIFY(!frmAbout::instance().isVisible());
+}
+
+void TstConfigWindows::startupResetsTheStores() {
+    StartupSeams::reset();
+    const StartupSeams::Hooks& h = StartupSeams::hooks();
+    DSModule::SetDigOutCfg(1, 5);
+    DSModule::SetData_OptCfg_Param(81, 2);
+    DSModule::SetData_OptCfg_Param(85, 1);
+    DSModule::SetData_TCfg_Param_82(4.0);
+    DSModule::SetData_SliCfg_Param_84(7);
+    General::SetDacLimitAvailable(75, true);
+    h.ResetWizardState();
+    h.MarkDacLimitsUnavailable();
+    h.FillOptionCaptions();
+    h.SetLibraryVersionText(QStringLiteral("2.10"));
+    QCOMPARE(DSModule::GetDigOutCfg(1), DSModule::kDigOutCfgUndefined);
+    QCOMPARE(int(DSModule::GetActuatorType()), -1);
+    QCOMPARE(int(DSModule::GetData_OptCfg_Param(81)), -1);
+    QCOMPARE(int(DSModule::GetData_OptCfg_Param(85)), -1);
+    QVERIFY(!DSModule::CheckData_TCfg_Param_82());
+    QCOMPARE(int(DSModule::GetData_SliCfg_Param_84()), -1);
+    QVERIFY(!General::GetDacLimitAvailable(75));
+    QCOMPARE(FrmSetupActType::instance().LCfg_Param_81(1)->text(), QStringLiteral("Single Acting"));
+    QCOMPARE(frmAbout::instance().txtQVlibVersion->text(), QStringLiteral("2.10"));
 }
 
 void TstConfigWindows::namedFields() {
