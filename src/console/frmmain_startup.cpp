@@ -20,6 +20,7 @@
 #include "link/clspacket.h"
 #include "link/eventlist.h"
 #include "link/frmselezione.h"
+#include "link/hart_request_seam.h"
 #include "link/portlink.h"
 #include "link/program_state.h"
 #include "link/util.h"
@@ -91,6 +92,11 @@ void frmMain::setStartupTrace(std::function<void(int)> trace) {
 void frmMain::connectStartup() {
     m_environment = DefaultStartupEnvironment();
     General::SetInterlockHost(this);
+    // The catalogue's linked writes and the configuration windows send through here.
+    Seams::SetHARTRunRequest([](int16_t command, int32_t parameter, const QString& data, int16_t maxretry) {
+        frmMain* main = frmMain::instance();
+        return main && main->HARTRunRequest(command, parameter, data, maxretry);
+    });
 
     connect(MnuExit, &QAction::triggered, this, &frmMain::MnuExit_Click);
     connect(CmbHARTMode, &QComboBox::currentIndexChanged, this, [this](int index) {

@@ -76,6 +76,7 @@ private slots:
     void noEngineIsAFailure();
     void checkCopyHoldsGuard();
     void unsendableNumberIsNotSent();
+    void mainWindowIsTheRequestPath();
 
     void directionLabels_data();
     void directionLabels();
@@ -213,6 +214,17 @@ void TstLinked::unsendableNumberIsNotSent() {
     QVERIFY(!General::SendLinkedParam(29));
     QVERIFY(m_sink.requests.isEmpty());
     QCOMPARE(m_main->TCfg_Param(27)->text(), QStringLiteral("1e38"));
+}
+
+void TstLinked::mainWindowIsTheRequestPath() {
+    Seams::SetHARTRunRequest({});
+    m_main.reset();
+    m_main = std::make_unique<frmMain>();
+    QVERIFY(Seams::HasHARTRunRequest());
+    // Before start-up has created the link no request runs: the twin write fails.
+    m_main->TCfg_Param(0)->setText(QStringLiteral("2.5"));
+    QVERIFY(!General::SendLinkedParam(0));
+    QCOMPARE(m_main->TCfg_Param(1)->text(), QStringLiteral("2.5"));
 }
 
 void TstLinked::directionLabels_data() {
