@@ -21,7 +21,6 @@
 #include "link/eventlist.h"
 #include "link/frmselezione.h"
 #include "link/hart_request_seam.h"
-#include "link/portlink.h"
 #include "link/program_state.h"
 #include "link/util.h"
 #include "platform/qvlib.h"
@@ -114,7 +113,7 @@ void frmMain::releaseStartup() {
     // The link objects are released here, when no request can be on the way any more
     // (the port is closed already unless the window goes without the exit tick).
     if (m_Packet) {
-        PortLink::DeinizializzaSeriale(*m_Packet);
+        DeinizializzaSeriale();
         call(hooks().ReleaseRefreshCycle);
     }
     m_Packet.reset();
@@ -210,7 +209,7 @@ void frmMain::Form_Load() {
     call(hooks().CreateRefreshCycle);
 
     startupStep(14);
-    PortLink::InizializzaSeriale(*m_Packet);
+    InizializzaSeriale();
     if (s.ComPortNumber >= 1 && s.ComPortHandle < 0) {
         startupFatal(WrongPortText);
         return;

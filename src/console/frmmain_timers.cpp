@@ -8,7 +8,6 @@
 #include "console/mainloop_rules.h"
 #include "console/startup_seams.h"
 #include "link/interlock.h"
-#include "link/portlink.h"
 #include "link/program_state.h"
 #include "link/requestengine.h"
 
@@ -100,7 +99,7 @@ void frmMain::TimerEnd_Timer() {
     TimerGraf->stop();
 
     General::EndOperation(OpExit);
-    if (m_Packet) PortLink::DeinizializzaSeriale(*m_Packet);
+    DeinizializzaSeriale();
     // frmMain.Packet and frmMain.RefreshCycle are released with the window
     // (releaseStartup), after the event loop has ended: a request that this tick
     // interrupted at a yield point returns through them.

@@ -1,0 +1,184 @@
+// The whole tool started as the program starts it: the main window's Form Load with the
+// real "Select Communication" window accepted by pressing its OK, against the virtual
+// positioner on a pseudo-terminal (settings Ports/COM7), and once with "NOPORT".
+//
+// The refresh list is not part of the tool yet; until it is, the accepted start gives
+// the refresh tick a one-entry list in its seam (the firmware-version read that opens
+// the real list), sent through the main window as the refresh list sends: the request
+// engine's refresh front procedure. Everything else is the production path.
+#include "console/frmmain.h"
+
+#include "catalogue/dsmodule_catalogue.h"
+#include "console/settings.h"
+#include "console/startup_seams.h"
+#include "link/frmselezione.h"
+#include "link/interlock.h"
+#include "link/program_state.h"
+#include "link/requestengine.h"
+#include "test_env.h"
+#include "virtual_positioner.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+constexpr int VpCom = 7;
+constexpr int16_t FirmwareVersionIndex = 83; // read with command 135
+
+// Presses OK of "Select Communication" once it is the modal window.
+void acceptCommDialogWhenShown(int* seen) {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, seen] {
+        auto* dialog = qobject_cast<FrmSelezione*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        ++*seen;
+        poll->deleteLater();
+        dialog->CmdConferma->click();
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+class TestE2eStartup : public QObject {
+    Q_OBJECT
+    VirtualPositioner vp;
+    QTemporaryDir dir;
+    std::unique_ptr<frmMain> window;
+    int endCalls = 0;
+    QStringList warnings;
+
+    frmMain& start() {
+        window = std::make_unique<frmMain>();
+        frmMain::StartupEnvironment env = frmMain::DefaultStartupEnvironment();
+        env.logFilePath = [this] { return dir.filePath(QStringLiteral("Tarlix.log")); };
+        env.showWarning = [this](QWidget*, const QString&, const QString& text) { warnings << text; };
+        env.endProcess = [this] { ++endCalls; };
+        window->setStartupEnvironment(env);
+        return *window;
+    }
+
+private slots:
+    void initTestCase() {
+        TestEnv::isolateSettings();
+        QVERIFY(dir.isValid());
+        QString error;
+        QVERIFY2(vp.start(&error), qPrintable(error));
+        QSettings().setValue(QStringLiteral("Ports/COM%1").arg(VpCom), vp.toolPath());
+    }
+    void init() {
+        resetProgramState();
+        StartupSeams::reset();
+        vp.clearJournal();
+        endCalls = 0;
+        warnings.clear();
+    }
+    void cleanup() {
+        window.reset();
+        StartupSeams::reset();
+    }
+
+    void acceptedDialogTalksToThePositioner() {
+        Settings::WriteCommChoice(ComModeRS232, VpCom, true);
+        frmMain& w = start();
+        const int32_t parameter = DSModule::GetHARTParNum(FirmwareVersionIndex);
+        QVERIFY(parameter >= 0);
+        int refreshTicks = 0;
+        StartupSeams::hooks().SendRefreshCmd = [&]() -> std::optional<RequestOutcome> {
+            ++refreshTicks;
+            return RequestEngine::RunFrontRequest(w, RequestOrigin::Refresh, 135, parameter, QString(), 3);
+        };
+        int dialogs = 0;
+        acceptCommDialogWhenShown(&dialogs);
+
+        w.Form_Load();
+        QCOMPARE(dialogs, 1);
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+        const ProgramState& s = programState();
+        QCOMPARE(s.ComPortNumber, VpCom);
+        QCOMPARE(s.ComMode, int(ComModeRS232));
+        QVERIFY(s.ComPortHandle >= 0); // the pseudo-terminal is open
+        QVERIFY(s.AutoCommEnabled);
+        QVERIFY(s.DownloadPending);
+        QVERIFY(w.TimerRefresh->isActive());
+        QCOMPARE(w.TimerRefresh->interval(), 250);
+
+        w.show();
+        w.activateWindow();
+        QTRY_VERIFY(!programState().DownloadPending); // the first activation took it
+
+        // The first refresh tick identifies the device in a short frame, then reads.
+        // The tool runs on this thread: wait with its event loop going.
+        QTRY_VERIFY_WITH_TIMEOUT(vp.journalCount() >= 2, 10000);
+        const QList<VpRequest> journal = vp.journal();
+        QCOMPARE(journal[0].command, 0);
+        QVERIFY(!journal[0].longFrame);
+        QCOMPARE(journal[0].shortAddress, 0);
+        QVERIFY(journal[0].answered);
+        QCOMPARE(journal[1].command, 135);
+        QVERIFY(journal[1].longFrame);
+        QVERIFY(journal[1].addressedToUs);
+        QCOMPARE(journal[1].parameterNumber, parameter);
+        QVERIFY(refreshTicks >= 1);
+        QVERIFY(!w.txtLongAddress->text().trimmed().isEmpty()); // the codec's host is the window
+        QFile log(dir.filePath(QStringLiteral("Tarlix.log")));
+        if (log.open(QIODevice::ReadOnly)) QVERIFY(!log.readAll().contains("CMD REFR")); // no failed attempt
+
+        // Exit from the menu: the exit tick closes the port; nothing talks afterwards.
+        w.MnuExit->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(endCalls, 1, 5000);
+        QCOMPARE(programState().ComPortHandle, -1);
+        const int afterExit = vp.journalCount();
+        QVERIFY(!w.HARTRunRequest(0, 0));
+        QCOMPARE(vp.journalCount(), afterExit);
+    }
+
+    void noPortRunsOffline() {
+        Settings::WriteCommChoice(ComModeRS232, -1, true);
+        frmMain& w = start();
+        int refreshTicks = 0;
+        StartupSeams::hooks().SendRefreshCmd = [&]() -> std::optional<RequestOutcome> {
+            ++refreshTicks;
+            return std::nullopt;
+        };
+        int downloads = 0;
+        StartupSeams::hooks().MnuDownloadClick = [&] { ++downloads; };
+        int dialogs = 0;
+        acceptCommDialogWhenShown(&dialogs);
+
+        w.Form_Load();
+        QCOMPARE(dialogs, 1);
+        QVERIFY(warnings.isEmpty());
+        const ProgramState& s = programState();
+        QCOMPARE(s.ComPortNumber, -1);
+        QCOMPARE(s.ComPortHandle, -1);
+        QVERIFY(!s.AutoCommEnabled); // the saved automatic option is overruled
+        QVERIFY(!s.DownloadPending);
+        QVERIFY(!w.TimerRefresh->isActive());
+        QVERIFY(!w.TimerGraf->isActive());
+        QVERIFY(!w.ProcessEnded());
+
+        w.show();
+        w.activateWindow();
+        QTRY_VERIFY(w.isActiveWindow());
+        QCOMPARE(downloads, 0);
+        QCOMPARE(refreshTicks, 0);
+        // Off-line every request returns False at once.
+        QVERIFY(!w.HARTRunRequest(0, 0));
+        QCOMPARE(vp.journalCount(), 0);
+
+        w.close(); // closing the window runs the exit tick directly
+        QCOMPARE(endCalls, 1);
+        QVERIFY(w.ProcessEnded());
+    }
+};
+
+QTEST_MAIN(TestE2eStartup)
+#include "tst_e2e_startup.moc"
