@@ -56,6 +56,9 @@ private slots:
     void goodRequestIdentifiesFirstAndFillsTheBoxes();
     void fiveTimeoutsLogFivePostOneAndResynchronise();
     void identificationTimeoutsSendNoResynchronisation();
+    void silentDeviceThatComesBackSucceeds_data();
+    void silentDeviceThatComesBackSucceeds();
+    void unpluggedAdapterRecoversWhenBack();
     void deviceErrorIsPostedOnceAndNotRetried();
     void checksumResponseIsRetriedUpToTheLimit_data();
     void checksumResponseIsRetriedUpToTheLimit();
@@ -281,6 +284,69 @@ void TestRequestEngine::identificationTimeoutsSendNoResynchronisation() {
     QCOMPARE(LinkFixture::logEntries().size(), 5);
     QCOMPARE(LinkFixture::logEntries().last(), QStringLiteral("5) TIMEOUT for ") + d(0, -1, 0));
     QCOMPARE(LinkFixture::eventTexts().size(), 1);
+}
+
+void TestRequestEngine::silentDeviceThatComesBackSucceeds_data() {
+    QTest::addColumn<int>("silentReplies");
+    QTest::addColumn<int>("timeouts");
+    // Every silent reply counts, the resynchronisation's included.
+    QTest::newRow("one attempt lost") << 1 << 1;
+    QTest::newRow("attempt and resynchronisation lost") << 2 << 1;
+    QTest::newRow("two attempts lost") << 3 << 2;
+}
+
+void TestRequestEngine::silentDeviceThatComesBackSucceeds() {
+    QFETCH(int, silentReplies);
+    QFETCH(int, timeouts);
+    QVERIFY(openPort());
+    identify();
+    vp_->setFault(VpFault::Silence, silentReplies);
+
+    QVERIFY(RequestEngine::HARTRunRequest(host_, kReadInt, kParameter, QString(), 5));
+
+    QList<int> expected;
+    for (int i = 0; i < timeouts; ++i)
+        expected << kReadInt << 0;
+    expected << kReadInt;
+    QCOMPARE(commandsSent(expected.size()), expected);
+    QStringList log;
+    for (int i = 1; i <= timeouts; ++i)
+        log << QStringLiteral("%1) TIMEOUT for ").arg(i) + d(131, -1, 50);
+    QCOMPARE(LinkFixture::logEntries(), log);
+    QVERIFY(LinkFixture::eventTexts().isEmpty()); // no failure on the last attempt
+    QCOMPARE(host_.diag[DiagBox::ResponseCode], QStringLiteral("00"));
+    QCOMPARE(host_.debugBuf.value_or(QStringLiteral("(never written)")), QString());
+    // One port per time-out, and the good attempt on the last one opened.
+    QCOMPARE(QSet<int32_t>(link_.handles.begin(), link_.handles.end()).size(), timeouts + 1);
+    QCOMPARE(link_.handles.last(), programState().ComPortHandle);
+}
+
+void TestRequestEngine::unpluggedAdapterRecoversWhenBack() {
+    QVERIFY(openPort());
+    identify();
+    // The adapter is pulled: the exchange meets a hang-up, which counts as a time-out,
+    // and the reopen finds no device node.
+    vp_->hangUp();
+    QVERIFY(!RequestEngine::HARTRunRequest(host_, kReadInt, kParameter, QString(), 5));
+    const QString opening = QStringLiteral("Error on port opening (7)");
+    const QString why = QStringLiteral("COM7 (%1): no such device").arg(vp_->toolPath());
+    QStringList expected{QStringLiteral("1) TIMEOUT for ") + d(131, -1, 50), opening, why};
+    for (int i = 2; i <= 5; ++i)
+        expected << QStringLiteral("%1) Port Error").arg(i);
+    expected << opening << why; // the one open after the loop
+    QCOMPARE(LinkFixture::logEntries(), expected);
+    QCOMPARE(programState().ComPortHandle, -1);
+
+    // Plugged in again (a new node): the next request finds the port closed and opens
+    // it after its loop; from then on requests go through.
+    vp_->stop();
+    QVERIFY(vp_->start());
+    LinkFixture::configurePort(kPort, vp_->toolPath());
+    vp_->clearJournal();
+    QVERIFY(!RequestEngine::HARTRunRequest(host_, kReadInt, kParameter, QString(), 5));
+    QVERIFY(programState().ComPortHandle >= 0);
+    QVERIFY(RequestEngine::HARTRunRequest(host_, kReadInt, kParameter, QString(), 5));
+    QCOMPARE(commandsSent(1), QList<int>({kReadInt}));
 }
 
 void TestRequestEngine::deviceErrorIsPostedOnceAndNotRetried() {

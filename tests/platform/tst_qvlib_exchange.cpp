@@ -388,6 +388,22 @@ private slots:
         QCOMPARE(r.garbage, 0); // the echo's trailing zeros went with it
     }
 
+    void echoOfASilentDeviceIsATimeOut() {
+        // Only the modem's echo (its trailing zeros in a write of their own) comes
+        // back: that is no reply, so the exchange waits out the reply time-out.
+        QCOMPARE(qvlib::SetupPort(link.handle(), 1200, 8, 1, 0, 0), qvlib::kPortOk);
+        link.vp().setFault(VpFault::Echo);
+        link.vp().setFault(VpFault::Silence, 1);
+        const Exchange e = modem(link.handle(), link.shortRequest(0), 0);
+        QCOMPARE(e.result, qvlib::kExchangeTimeout);
+        QCOMPARE(e.reply.size(), 0);
+        QVERIFY(e.elapsedMs >= kReplyTimeoutMs - 5);
+        // The device answers again at the next request.
+        const Exchange next = modem(link.handle(), link.shortRequest(0), 0);
+        QCOMPARE(next.result, qvlib::kExchangeReceived);
+        QVERIFY(parseReply(next.reply).checkOk);
+    }
+
     void keptNoiseDoesNotCutTheWaitShort() {
         // Noise kept from behind the last frame must not make the next exchange
         // give up at the first gap while the device is still turning round.
