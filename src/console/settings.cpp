@@ -2,6 +2,7 @@
 
 #include "catalogue/gestgen.h"
 #include "link/util.h"
+#include "platform/settingtext.h"
 
 #include <QSettings>
 #include <cmath>
@@ -29,7 +30,7 @@ namespace Settings {
 
 QString Read(const QString& section, const QString& key, const QString& defaultText) {
     QSettings store(Application, Application);
-    return store.value(section + u'/' + key, defaultText).toString();
+    return SettingText::Of(store.value(section + u'/' + key, defaultText));
 }
 
 void Write(const QString& section, const QString& key, const QString& text) {

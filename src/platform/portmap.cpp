@@ -1,5 +1,7 @@
 #include "platform/portmap.h"
 
+#include "platform/settingtext.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -23,7 +25,7 @@ QString defaultPath(int n) {
 QString configuredPath(int n) {
     if (n < 1) return QString();
     QSettings settings;
-    return settings.value(QStringLiteral("Ports/COM%1").arg(n)).toString().trimmed();
+    return SettingText::Of(settings.value(QStringLiteral("Ports/COM%1").arg(n))).trimmed();
 }
 
 QString devicePath(int n) {

@@ -184,6 +184,31 @@ private slots:
         QCOMPARE(QSettings(Settings::Application, Settings::Application).allKeys().size(), 2);
     }
 
+    // A value typed into the store file by hand is read as the same text: a decimal
+    // comma (which the file format would otherwise split into a list) included.
+    void handWrittenFile_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("comMode");
+        QTest::addColumn<int>("port");
+        QTest::newRow("mode 0,6") << "ModCom=0,6" << 1 << 1;
+        QTest::newRow("mode 0,4") << "ModCom=0,4" << 0 << 1;
+        QTest::newRow("port 2,6") << "PortCom=2,6" << 0 << 3;
+        QTest::newRow("quoted") << "ModCom=\"0,6\"" << 1 << 1;
+    }
+    void handWrittenFile() {
+        QFETCH(QString, line);
+        QFETCH(int, comMode);
+        QFETCH(int, port);
+        const QString dir = QDir(TestEnv::settingsDir()).filePath("QuorvinPelvo");
+        QVERIFY(QDir().mkpath(dir));
+        QFile file(QDir(dir).filePath("QuorvinPelvo.conf"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(("[Config]\n" + line + "\n").toUtf8());
+        file.close();
+        QCOMPARE(Settings::ReadComMode(), comMode);
+        QCOMPARE(Settings::ReadPortCom(), port);
+    }
+
     // One store file per user, shared with the port map's group Ports.
     void storeFileAndPortsGroup() {
         store("Ports", "COM5", "/dev/pts/7");

@@ -60,6 +60,20 @@ private slots:
         QCOMPARE(PortMap::devicePath(6), QStringLiteral("/dev/ttyS5"));
     }
 
+    // A path typed into the store file by hand keeps its commas (the file format
+    // would read it as a list).
+    void readsAHandWrittenPathWithCommas() {
+        QSettings settings;
+        const QString file = settings.fileName();
+        settings.clear();
+        settings.sync();
+        QFile conf(file);
+        QVERIFY2(conf.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file));
+        conf.write("[Ports]\nCOM9=/dev/serial/by-path/pci-0:1,2:1.0-port0\n");
+        conf.close();
+        QCOMPARE(PortMap::devicePath(9), QStringLiteral("/dev/serial/by-path/pci-0:1,2:1.0-port0"));
+    }
+
     void decidesPresence() {
         configure(3, vp.toolPath());
         QVERIFY(PortMap::isPresent(3));
