@@ -2,7 +2,7 @@
 // real "Select Communication" window accepted by pressing its OK, against the virtual
 // positioner on a pseudo-terminal (settings Ports/COM7), and once with "NOPORT".
 //
-// The refresh list is not part of the tool yet; until it is, the accepted start gives
+// While the refresh list is not wired into the main window, the accepted start gives
 // the refresh tick a one-entry list in its seam (the firmware-version read that opens
 // the real list), sent through the main window as the refresh list sends: the request
 // engine's refresh front procedure. Everything else is the production path.
@@ -19,7 +19,6 @@
 #include "virtual_positioner.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -90,10 +89,14 @@ private slots:
         frmMain& w = start();
         const int32_t parameter = DSModule::GetHARTParNum(FirmwareVersionIndex);
         QVERIFY(parameter >= 0);
-        int refreshTicks = 0;
-        StartupSeams::hooks().SendRefreshCmd = [&]() -> std::optional<RequestOutcome> {
-            ++refreshTicks;
-            return RequestEngine::RunFrontRequest(w, RequestOrigin::Refresh, 135, parameter, QString(), 3);
+        // The refresh list's own hook when it is wired in, else the stand-in entry.
+        const auto listHook = StartupSeams::hooks().SendRefreshCmd;
+        QList<std::optional<RequestOutcome>> ticks;
+        StartupSeams::hooks().SendRefreshCmd = [&, listHook]() -> std::optional<RequestOutcome> {
+            ticks << (listHook ? listHook()
+                               : std::optional<RequestOutcome>(RequestEngine::RunFrontRequest(
+                                     w, RequestOrigin::Refresh, 135, parameter, QString(), 3)));
+            return ticks.last();
         };
         int dialogs = 0;
         acceptCommDialogWhenShown(&dialogs);
@@ -114,22 +117,27 @@ private slots:
         w.activateWindow();
         QTRY_VERIFY(!programState().DownloadPending); // the first activation took it
 
-        // The first refresh tick identifies the device in a short frame, then reads.
+        // The device is identified in a short frame first; every later request goes to its
+        // long address, among them the firmware-version read that opens the refresh list.
+        const auto firmwareRead = [&] {
+            for (const VpRequest& r : vp.journal())
+                if (r.command == 135 && r.parameterNumber == parameter) return true;
+            return false;
+        };
         // The tool runs on this thread: wait with its event loop going.
-        QTRY_VERIFY_WITH_TIMEOUT(vp.journalCount() >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(firmwareRead(), 10000);
         const QList<VpRequest> journal = vp.journal();
         QCOMPARE(journal[0].command, 0);
         QVERIFY(!journal[0].longFrame);
         QCOMPARE(journal[0].shortAddress, 0);
         QVERIFY(journal[0].answered);
-        QCOMPARE(journal[1].command, 135);
-        QVERIFY(journal[1].longFrame);
-        QVERIFY(journal[1].addressedToUs);
-        QCOMPARE(journal[1].parameterNumber, parameter);
-        QVERIFY(refreshTicks >= 1);
+        for (qsizetype i = 1; i < journal.size(); ++i) {
+            QVERIFY(journal[i].longFrame);
+            QVERIFY(journal[i].addressedToUs);
+        }
+        QVERIFY(!ticks.isEmpty());
+        QVERIFY(ticks.first() == RequestOutcome::Good);
         QVERIFY(!w.txtLongAddress->text().trimmed().isEmpty()); // the codec's host is the window
-        QFile log(dir.filePath(QStringLiteral("Tarlix.log")));
-        if (log.open(QIODevice::ReadOnly)) QVERIFY(!log.readAll().contains("CMD REFR")); // no failed attempt
 
         // Exit from the menu: the exit tick closes the port; nothing talks afterwards.
         w.MnuExit->trigger();
