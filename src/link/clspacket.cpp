@@ -1,6 +1,7 @@
 #include "link/clspacket.h"
 
 #include "catalogue/gestgen.h"
+#include "link/decodehost.h"
 #include "link/packethost.h"
 #include "link/packetlink.h"
 #include "link/program_state.h"
@@ -77,6 +78,8 @@ QString PacketErrorText(int16_t errorClass) {
         return QStringLiteral("Good reply");
     case PacketResponseCode:
         return QStringLiteral("Device error response");
+    case PacketReplyTooShort:
+        return QStringLiteral("Reply too short for its command");
     case PacketTimeout:
         return QStringLiteral("Time-out");
     case PacketBadDelimiter:
@@ -100,7 +103,8 @@ QString PacketErrorText(int16_t errorClass) {
     }
 }
 
-clsPacket::clsPacket(PacketHost& host, PacketLink& link) : Host(host), Link(link) {
+clsPacket::clsPacket(PacketHost& host, PacketLink& link)
+    : Host(host), Link(link), Decode(&DefaultDecodeHost()) {
     ClearAll();
     NumPreambles = kDefaultPreambles;
 }
@@ -454,6 +458,10 @@ void clsPacket::FinishGoodFrame(bool flglongaddress) {
     };
     try {
         DecodeResponse();
+    } catch (const ReplyTooShortSignal&) {
+        restoreOutcome();
+        SetError(PacketReplyTooShort, 0);
+        return;
     } catch (...) {
         restoreOutcome();
         throw;
@@ -473,6 +481,13 @@ void clsPacket::StoreLongAddress() {
 void clsPacket::ResetRequestLongAddress() {
     LongAddress.fill(0);
     Host.SetLongAddressText(QString());
+    // The next identity may be another device's: the serial number shown so far
+    // must not stay beside it.
+    Decode->ClearDeviceId();
+}
+
+void clsPacket::SetDecodeHost(DecodeHost* host) {
+    Decode = host ? host : &DefaultDecodeHost();
 }
 
 void clsPacket::SetPortHandle(int32_t handle) {

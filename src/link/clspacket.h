@@ -12,14 +12,16 @@
 #include <span>
 #include <stdexcept>
 
+class DecodeHost;
 class PacketHost;
 class PacketLink;
 
-// GetError classes (3 never occurs).
+// GetError classes.
 enum PacketError : int16_t {
     PacketIncomplete = -1,       // reply ended before its check byte, or nothing exchanged yet
     PacketOk = 0,                // good reply, decoded (response code 0 or 8)
     PacketResponseCode = 1,      // good frame, response code other than 0 and 8
+    PacketReplyTooShort = 3,     // good frame whose data is too short for its command: not decoded
     PacketTimeout = 2,           // time-out reported by the library
     PacketBadDelimiter = 4,      // delimiter other than 0x06 and 0x86
     PacketCommandMismatch = 5,   // reply command does not match the request
@@ -78,6 +80,9 @@ public:
     void SendRec(int16_t command, QString pollingaddress, bool flglongaddress);
     void ResetRequestLongAddress();
     void SetPortHandle(int32_t handle);
+    // Where the decoder writes what a reply carries; nullptr puts back the
+    // default (the tool's windows, DefaultDecodeHost()). host must outlive the packet.
+    void SetDecodeHost(DecodeHost* host);
     int16_t GetError() const { return ErrorValue; }
     int16_t GetErrorCode() const { return ErrorCodeValue; }
     int16_t GetCommand() const { return RxCommand; }
@@ -131,6 +136,17 @@ private:
     // response code is 0 or 8. It may run a nested request on this object.
     virtual void DecodeResponse();
     void StoreLongAddress();
+    // The branches of the decoder (clspacket_decode.cpp).
+    void DecodeIdentity();
+    void DecodeDynamicVariables();
+    void DecodeDeviceVariables();
+    void DecodeParameter(int16_t command);
+    void DecodeParameterText();
+    void DecodeTrendSample();
+    // The reply is too short for its command's layout: ends the decoding before
+    // anything was written; the exchange gets class 3.
+    void RequireByteCount(int count) const;
+    struct ReplyTooShortSignal {};
 
     void SetError(int16_t errorClass, int16_t detail);
     void AddPackedText(const QString& text, int width, int packedBytes, bool& packed);
@@ -139,6 +155,9 @@ private:
 
     PacketHost& Host;
     PacketLink& Link;
+    DecodeHost* Decode = nullptr;
+    // A command-150 restart started by a trend sample is running (it may yield).
+    bool TrendRestartInFlight = false;
 
     uint8_t NumPreambles = kDefaultPreambles;
     std::array<uint8_t, 5> LongAddress{};

@@ -79,6 +79,13 @@ struct ProgramState {
     // The last self-tune ended with a status of 0 or more or was aborted by the user.
     bool TuneResultOk = false;
 
+    // Command-160 samples decoded in the current trend run (the trend start sets 0);
+    // every 20th also updates the live values. Wide enough never to overflow in a run.
+    int64_t TrendSampleCount = 0;
+    // Dead band of the requested-position trend curve, in 0.01 % (Cfg_Param 6 as the
+    // device sends it); kept for trends started later.
+    double CurveDeadBand = 0;
+
     // Catalogue state that start-up clears (the operation interlock, kind OpStartup).
     bool DownloadDone = false;
     std::array<float, 8> DevVar{}; // live values by DevVarIndex, device units

@@ -405,10 +405,11 @@ void TstClsPacket::replyParser_data() {
         << 129;
     QTest::newRow("other command") << 129 << "0" << reply("FF FF FF", "06 80 82 08 00 00 00 24 00 00 00 01")
                                    << 5 << 255 << 255 << 130;
+    // Accepted by the parser; too short for the decoder's layout (class 3, not 5).
     QTest::newRow("trend reply accepted for any request")
-        << 129 << "0" << reply("FF FF FF", "06 80 A0 04 00 00 00 10") << 0 << 0 << 0 << 160;
+        << 129 << "0" << reply("FF FF FF", "06 80 A0 04 00 00 00 10") << 3 << 0 << 0 << 160;
     QTest::newRow("any reply accepted for a trend request")
-        << 160 << "0" << reply("FF FF FF", "06 80 03 04 00 00 00 10") << 0 << 0 << 0 << 3;
+        << 160 << "0" << reply("FF FF FF", "06 80 03 04 00 00 00 10") << 3 << 0 << 0 << 3;
     QTest::newRow("byte count 51") << 129 << "0" << reply("FF FF FF", "06 80 81 33 00 00") << 6 << 255 << 255
                                    << 129;
     QTest::newRow("byte count 50")
@@ -592,7 +593,7 @@ void TstClsPacket::longAddress_data() {
         << reply("FF FF", "06 80 00 0E 20 00 FE E6 83 05 06 01 02 03 00 12 34 56") << false << 1 << true;
     QTest::newRow("error reply without data") << reply("FF FF", "06 80 00 02 40 00") << false << 1 << false;
     QTest::newRow("identity data one byte short")
-        << reply("FF FF", "06 80 00 0D 00 00 FE E6 83 05 06 01 02 03 00 12 34") << false << 0 << false;
+        << reply("FF FF", "06 80 00 0D 00 00 FE E6 83 05 06 01 02 03 00 12 34") << false << 3 << false;
     QTest::newRow("reply to a long frame")
         << reply("FF FF", "86 E6 83 12 34 56 00 0E 00 00 FE E6 83 05 06 01 02 03 00 12 34 56") << true << 0
         << false;

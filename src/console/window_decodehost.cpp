@@ -1,0 +1,125 @@
+#include "console/window_decodehost.h"
+
+#include "catalogue/dsmodule_binding.h"
+#include "catalogue/dsmodule_lists.h"
+#include "catalogue/dsmodule_replies.h"
+#include "catalogue/dsmodule_status.h"
+#include "console/decode_seams.h"
+#include "console/frmabout.h"
+#include "console/frmmain.h"
+#include "console/general_firmware.h"
+#include "link/hart_request_seam.h"
+#include "link/program_state.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+void setText(QLineEdit* box, const QString& text) {
+    if (box) box->setText(text);
+}
+void setText(QLabel* label, const QString& text) {
+    if (label) label->setText(text);
+}
+
+} // namespace
+
+DecodeHost& DefaultDecodeHost() {
+    static WindowDecodeHost host;
+    return host;
+}
+
+void WindowDecodeHost::SetRevisions(const QString& hartRevision, const QString& deviceRevision) {
+    if (!frmMain::instance()) return;
+    frmAbout& about = frmAbout::instance();
+    setText(about.THARTRevision, hartRevision);
+    setText(about.TDeviceRevision, deviceRevision);
+}
+
+QString WindowDecodeHost::DeviceIdText() const {
+    frmMain* main = frmMain::instance();
+    QLineEdit* box = main ? main->TCfg_Param(49) : nullptr;
+    return box ? box->text() : QString();
+}
+
+void WindowDecodeHost::ShowDeviceId(double id) {
+    DSModule::ShowDeviceId(id);
+}
+
+void WindowDecodeHost::ClearDeviceId() {
+    DSModule::ClearDeviceId();
+}
+
+void WindowDecodeHost::SetPollingAddressText(const QString& text) {
+    if (frmMain* main = frmMain::instance()) setText(main->txtPollingAddress, text);
+}
+
+void WindowDecodeHost::ShowMessage(const QString& text) {
+    if (frmMain* main = frmMain::instance()) {
+        setText(main->txtHARTMessage, text);
+        setText(main->LbMessage, text);
+    }
+}
+
+void WindowDecodeHost::ShowTag(const QString& text) {
+    if (frmMain* main = frmMain::instance()) {
+        setText(main->txtHARTTag, text);
+        setText(main->LbTag, text);
+    }
+}
+
+void WindowDecodeHost::ShowDescriptor(const QString& text) {
+    if (frmMain* main = frmMain::instance()) {
+        setText(main->txtHARTDesc, text);
+        setText(main->LbDesc, text);
+    }
+}
+
+void WindowDecodeHost::ShowDate(const QString& text) {
+    if (frmMain* main = frmMain::instance()) setText(main->txtHARTDate, text);
+}
+
+void WindowDecodeHost::ShowDevVar(int16_t index, float value) {
+    if (frmMain::instance()) DSModule::ShowDevVar(index, value);
+}
+
+float WindowDecodeHost::DevVar(int16_t index) const {
+    return index >= 0 && index < 8 ? programState().DevVar[size_t(index)] : 0.0f;
+}
+
+void WindowDecodeHost::EnableDevVar(int16_t index, bool flag) {
+    if (frmMain::instance()) DSModule::EnableDevVar(index, flag);
+}
+
+void WindowDecodeHost::ShowElabVar(int16_t index, double value) {
+    if (frmMain::instance()) DSModule::ShowElabVar(index, value);
+}
+
+void WindowDecodeHost::ShowStatusWord(int16_t word, int32_t value, int16_t nbytes) {
+    if (frmMain::instance()) DSModule::ShowStatusWord(word, value, nbytes);
+}
+
+bool WindowDecodeHost::ParameterReply(int16_t command, int16_t index, double value) {
+    return frmMain::instance() && DSModule::ShowParamReply(command, index, value);
+}
+
+void WindowDecodeHost::FirmwareVersionText(const QString& text) {
+    if (!frmMain::instance()) return;
+    QLineEdit* box = frmAbout::instance().TCfg_Param_83;
+    if (!box) return;
+    General::SetFirmwareVersionText(*box, text);
+    if (Seams::HasCheckSWVersions())
+        Seams::CheckSWVersions(true);
+    else
+        General::GetInfoPelvoSWVersion(*box);
+    DSModule::InitData_CmbCfg_Param(26);
+}
+
+void WindowDecodeHost::TrendAddPoint(const TrendSample& sample) {
+    Seams::TrendAddPoint(sample);
+}
+
+bool WindowDecodeHost::RestartTrendStream() {
+    return Seams::HARTRunRequest(150, 1, QStringLiteral("1"), 5);
+}
