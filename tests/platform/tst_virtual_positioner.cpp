@@ -115,7 +115,7 @@ private slots:
         QTest::newRow("write without value") << 130 << u16(50) << 5;
         QTest::newRow("read without number") << 133 << QByteArray(1, '\0') << 5;
         QTest::newRow("text write: not implemented") << 134 << u16(165) << 64;
-        QTest::newRow("unknown command") << 3 << QByteArray() << 64;
+        QTest::newRow("unknown command") << 140 << QByteArray() << 64;
     }
     void answersParameterCommandsAsThePositioner() {
         QFETCH(int, command);

@@ -347,14 +347,15 @@ QByteArray VirtualPositioner::streamFrameLocked() {
     // (0.01 %), PA, DP and PI (mbar).
     const int n = streamSent_++;
     const uint16_t tick = streamTick_;
-    streamTick_ = uint16_t(streamTick_ + 4);
+    streamTick_ = uint16_t(streamTick_ + streamTickStep_);
+    const StreamValues& v = streamValues_;
     QByteArray data;
     VpFrame::appendU16(data, tick);
-    VpFrame::appendU16(data, uint16_t(int16_t(5000 + (n % 20) * 10)));
-    VpFrame::appendU16(data, uint16_t(int16_t(5000)));
-    VpFrame::appendU16(data, uint16_t(int16_t(2500)));
-    VpFrame::appendU16(data, uint16_t(int16_t(120)));
-    VpFrame::appendU16(data, uint16_t(int16_t(4000)));
+    VpFrame::appendU16(data, uint16_t(int16_t(v.actPos + (v.vary ? (n % 20) * 10 : 0))));
+    VpFrame::appendU16(data, uint16_t(v.reqPos));
+    VpFrame::appendU16(data, uint16_t(v.pa));
+    VpFrame::appendU16(data, uint16_t(v.dp));
+    VpFrame::appendU16(data, uint16_t(v.pi));
     QByteArray address;
     address.append(char(0x80 | (identity_.manufacturer & 0x3F)));
     address.append(char(identity_.deviceType));
@@ -395,13 +396,20 @@ void VirtualPositioner::installStandardHandlers() {
         VpAnswer answer;
         if (r.data.size() < 3) return VpAnswer{5, {}};
         const uint16_t action = VpFrame::readU16(r.data, 1);
-        if (action == 1)
-            vp.startStream(100);
-        else if (action == 2)
+        if (action == 1) {
+            int period = 0;
+            {
+                std::lock_guard lock(vp.mutex_);
+                vp.streamTick_ = 0; // the device counts its ticks from the start again
+                period = vp.streamStartPeriodMs_;
+            }
+            vp.startStream(period);
+        } else if (action == 2)
             vp.stopStream();
         answer.data = r.data.left(3);
         return answer;
     };
+    installVariableHandlers();
 }
 
 VpAnswer VirtualPositioner::parameterCommand(const VpRequest& r) {
@@ -419,7 +427,7 @@ VpAnswer VirtualPositioner::parameterCommand(const VpRequest& r) {
         rules_.beforeRead(number, parameters_);
     }
     std::optional<VpParameter> p = parameters_.get(number);
-    if (!p) return VpAnswer{64, {}};
+    if (!p || parametersLacking(firmware_).contains(number)) return VpAnswer{64, {}};
     if (p->type != kind.first) return VpAnswer{2, {}}; // invalid selection: the number has another type
     if (kind.second > 0) {
         double value = 0;
@@ -435,6 +443,8 @@ VpAnswer VirtualPositioner::parameterCommand(const VpRequest& r) {
         actions_.afterWrite(parameters_, number);
         rules_.afterWrite(number, parameters_);
         p = parameters_.get(number);
+        // The device id is the last part of the long address: the device answers to the new one.
+        if (number == 156) identity_.deviceId = uint32_t(p->i) & 0xFFFFFF;
     }
     VpAnswer answer;
     VpFrame::appendU16(answer.data, uint16_t(r.parameterNumber));
@@ -491,6 +501,10 @@ void VirtualPositioner::handleRequest(const VpFrame::ParsedRequest& parsed) {
             draft.command = uint8_t(r.command);
             draft.responseCode = answer.responseCode;
             draft.deviceStatus = deviceStatus_;
+            if (coldStartReplies_ > 0) {
+                draft.deviceStatus |= 0x20; // cold start: the first replies after a reset
+                --coldStartReplies_;
+            }
             if (!isErrorCode(answer.responseCode)) draft.data = answer.data;
             // Faults in the order of the table, each counting this reply.
             std::vector<std::pair<const FaultRule*, int>> active;

@@ -66,6 +66,10 @@ enum class VpFault {
     StreamFrameBehind,       // a command-160 stream frame right behind the reply, in the same write
 };
 
+// The firmware the positioner runs: its version text (parameter 165, Cfg_Param 83)
+// and the parameters it lacks, which it answers with response code 64.
+enum class VpFirmware { V1_6, V1_2, V1_1, Debug };
+
 class VirtualPositioner {
 public:
     struct Identity {
@@ -120,6 +124,56 @@ public:
     // Code of the calibration point the request register runs now; 0 when none.
     int runningCalibration() const;
 
+    // Firmware profile (V1_6 at start): the text of parameter 165 and the parameters
+    // the firmware lacks (the download reads that need a newer minor).
+    void setFirmware(VpFirmware firmware);
+    VpFirmware firmware() const;
+    static QByteArray firmwareText(VpFirmware firmware);
+    static QList<int> parametersLacking(VpFirmware firmware);
+
+    // HART variables of commands 3 and 33 by code: 0 actual and 1 requested position
+    // (%), 2 input current (mA), 3 PI, 4 PA, 5 DP (bar, unit 7), 6 temperature
+    // (degrees C, unit 32), 7 VI (V). Command 3 sends 2, then 0 and 1 with their units.
+    struct DeviceVariable {
+        uint8_t unit = 0;
+        float value = 0;
+    };
+    void setDeviceVariable(int code, uint8_t unit, float value);
+    DeviceVariable deviceVariable(int code) const;
+
+    // Message (32 characters), tag (8), descriptor (16) and date of commands 12, 13,
+    // 17 and 18; the writes store what they carry.
+    struct IdentityTexts {
+        QByteArray message = "PELVO POSITIONER";
+        QByteArray tag = "PV-101";
+        QByteArray descriptor = "FEED WATER VALVE";
+        uint8_t day = 24, month = 12, year = 125; // year - 1900
+    };
+    IdentityTexts identityTexts() const;
+    void setIdentityTexts(const IdentityTexts& texts);
+
+    // Additional status of command 48: five bytes (status words 1..3, word 4 as two).
+    void setAdditionalStatus(const QByteArray& bytes);
+
+    // A simulated reset: the stream stops, its tick count restarts, and the next
+    // `replies` replies carry the cold-start bit (0x20) in their device status.
+    void simulateReset(int replies = 1);
+
+    // The stream that command 150 starts: its period (100 ms at start), the tick
+    // count of the next frame and its step per frame (4 at start), the values sent.
+    void setStreamPeriod(int periodMs);
+    void setStreamTick(uint16_t next, uint16_t step = 4);
+    uint16_t streamTick() const;
+    struct StreamValues {
+        int16_t actPos = 5000; // 0.01 %; each frame adds (n % 20) x 10
+        int16_t reqPos = 5000;
+        int16_t pa = 2500; // mbar
+        int16_t dp = 120;
+        int16_t pi = 4000;
+        bool vary = true; // false: actPos as given in every frame
+    };
+    void setStreamValues(const StreamValues& values);
+
     // Commands: the standard set is installed by the constructor.
     void setCommandHandler(int command, Handler handler);
 
@@ -164,6 +218,18 @@ private:
     // end of what is already scheduled.
     void schedule(QByteArray bytes, int delayMs, bool afterLastByte = false);
     void wake();
+
+    void installVariableHandlers();
+    VpAnswer identityTextCommand(const VpRequest& request);
+
+    VpFirmware firmware_ = VpFirmware::V1_6;
+    std::map<int, DeviceVariable> variables_;
+    IdentityTexts texts_;
+    QByteArray additionalStatus_ = QByteArray(5, '\0');
+    int coldStartReplies_ = 0;
+    int streamStartPeriodMs_ = 100;
+    uint16_t streamTickStep_ = 4;
+    StreamValues streamValues_;
 
     mutable std::mutex mutex_;
     mutable std::condition_variable journalChanged_;
