@@ -47,6 +47,9 @@ class ShapeLamp;
 class ShapePanel;
 class NavigationGate;
 class DiagIndicator;
+namespace DSModule {
+class StatusHost;
+}
 
 class frmMain : public QMainWindow, public InterlockHost, public PacketHost, public RequestHost {
     Q_OBJECT
@@ -278,7 +281,7 @@ public:
     // (added by their work)
 
 protected:
-    void changeEvent(QEvent* event) override; // activation: Form Activate
+    void changeEvent(QEvent* event) override;     // activation: Form Activate
     void closeEvent(QCloseEvent* event) override; // Form Unload
 
 private:
@@ -324,7 +327,8 @@ private:
     std::array<QAction*, 2> m_MnuSistemaMisura{};
 
     std::array<NavigationGate*, 5> m_navGates{};
-    DiagIndicator* m_diagIndicator = nullptr; // CmdDiag's look for the event list
+    DiagIndicator* m_diagIndicator = nullptr;     // CmdDiag's look for the event list
+    DSModule::StatusHost* m_statusHost = nullptr; // the status words' box and lamps
 
     StartupEnvironment m_environment;
     std::function<void(int)> m_startupTrace;

@@ -3,15 +3,19 @@
 // default size, and the window fits a 1280x800 screen.
 //
 // With TARLIX_SCREENSHOT_DIR set, the screenshots() case writes one picture per tab
-// (frmMain-Vardo.png, frmMain-CFG.png, ...) into that folder.
+// (frmMain-Vardo.png, frmMain-CFG.png, ...) into that folder, and the first page
+// as login levels 0 and 3 leave it (frmMain-level0.png, frmMain-level3.png).
 #include "catalogue/dsmodule_catalogue.h"
 #include "catalogue/dsmodule_lists.h"
+#include "catalogue/dsmodule_status.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"
 #include "console/frmmain.h"
 #include "console/general_indicators.h"
+#include "console/general_login.h"
 #include "console/pos_sensor_strip.h"
 #include "console/shapes.h"
+#include "link/program_state.h"
 #include "test_env.h"
 
 #include <QAction>
@@ -114,6 +118,9 @@ private slots:
     void tabsAndDefaultSize();
     void noOverlapAtDefaultSize_data();
     void noOverlapAtDefaultSize();
+    void statusWordsReachTheWindow();
+    void loginLevelsOnTheWindow_data();
+    void loginLevelsOnTheWindow();
     void screenshots();
 };
 
@@ -427,6 +434,83 @@ void TstFrmMainLayout::noOverlapAtDefaultSize() {
                 !a.intersects(inWindow(controls[j])),
                 qPrintable(describe(controls[i]) + QStringLiteral(" overlaps ") + describe(controls[j])));
     }
+}
+
+// One round of the four status words fills "SYSTEM STATUS" and the lamps of the window.
+void TstFrmMainLayout::statusWordsReachTheWindow() {
+    frmMain w;
+    DSModule::ResetStatusWords();
+    w.TCfg_Param(36)->setText(QStringLiteral("Store RAM to user flash completed"));
+    w.TCfg_Param(37)->clear();
+    DSModule::ShowStatusWord(1, 0, 1);
+    DSModule::ShowStatusWord(2, 0x04, 1);
+    DSModule::ShowStatusWord(3, 0x05, 1);
+    DSModule::ShowStatusWord(4, 0x0500, 2);
+    // The box shows each CR LF of the buffer as one line break.
+    QCOMPARE(w.TxtInfo_uiStatus03->toPlainText(),
+             QStringLiteral("Error [instantaneous] - DP sensor out of range\n"
+                            "Error [latched] - too close physical limits\n"
+                            "Status - Digital In 1 is on\n"
+                            "Status - Digital Out 1 is on\n"
+                            "Store RAM to user flash completed\n"));
+    // Windows colour values 0x00BBGGRR: green, yellow, black.
+    QCOMPARE(w.ShDigIn(1)->fillColor(), 0x00FF00u);
+    QCOMPARE(w.ShDigIn(2)->fillColor(), 0u);
+    QCOMPARE(w.ShDigOut(1)->fillColor(), 0x00FFFFu);
+    QCOMPARE(w.ShDigOut(2)->fillColor(), 0u);
+    // A lamp paints its circle only, never a filled square.
+    QVERIFY(!w.ShDigIn(1)->autoFillBackground());
+    // One-byte word 4: the lamps keep their colours.
+    DSModule::ShowStatusWord(4, 0, 1);
+    QCOMPARE(w.ShDigIn(1)->fillColor(), 0x00FF00u);
+    QCOMPARE(w.TxtInfo_uiStatus03->toPlainText(), QStringLiteral("Store RAM to user flash completed\n"));
+}
+
+void TstFrmMainLayout::loginLevelsOnTheWindow_data() {
+    QTest::addColumn<int>("level");
+    QTest::newRow("level 0") << 0;
+    QTest::newRow("level 3") << 3;
+}
+
+// A change of login level on the real window, as frmLogin applies it: caption, access
+// rules, service-mode list and tab. With TARLIX_SCREENSHOT_DIR set it also writes the
+// picture of the window at that level.
+void TstFrmMainLayout::loginLevelsOnTheWindow() {
+    QFETCH(int, level);
+    resetProgramState();
+    frmMain w;
+    for (int n : {18, 26, 67, 70, 71, 79, 80})
+        DSModule::InitData_CmbCfg_Param(int16_t(n));
+    DSModule::SetData_CmbCfg_Param(18, 4);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.SSTabMain->setCurrentIndex(0);
+    programState().PasswordLevel = int16_t(level);
+    General::ApplyPasswordLevel();
+    QCoreApplication::processEvents();
+
+    const bool in = level >= 1;
+    QVERIFY(w.windowTitle().endsWith(QStringLiteral("  (Pwd Level: %1)").arg(level)));
+    QCOMPARE(w.SSTabMain->currentIndex(), 0);
+    for (int tab = 1; tab < 4; ++tab)
+        QCOMPARE(w.SSTabMain->isTabEnabled(tab), in);
+    QCOMPARE(w.CmbCfg_Param(18)->isEnabled(), in);
+    QCOMPARE(w.CmbCfg_Param(18)->count(), level >= 2 ? 5 : 2);
+    QCOMPARE(DSModule::GetData_CmbCfg_Param(18), 4); // the mode shown is kept
+    QCOMPARE(w.TCfg_Param(38)->isEnabled(), in);
+    QCOMPARE(w.CmdCalib(1)->isEnabled(), in);
+    QCOMPARE(w.txtHARTTag->isEnabled(), in);
+    QCOMPARE(w.MnuCambioPwd->isEnabled(), in);
+    QCOMPARE(w.MnuUpload->isVisible(), true);
+    QCOMPARE(w.MnuUpload->isEnabled(), in);
+    QCOMPARE(w.MnuUploadCompleto->isVisible(), level >= 2);
+    QVERIFY(w.LbWarning->isVisible());
+
+    const QString dir = qEnvironmentVariable("TARLIX_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QVERIFY(QDir().mkpath(dir));
+    const QString file = QDir(dir).filePath(QStringLiteral("frmMain-level%1.png").arg(level));
+    QVERIFY2(w.grab().save(file), qPrintable(file));
 }
 
 void TstFrmMainLayout::screenshots() {

@@ -634,10 +634,32 @@ void TestLogin::captionWithLevel() {
 }
 
 void TestLogin::settingsHoldNoClearText() {
+    MainTree main;
     Settings::WritePassword(3, QStringLiteral("LegacyX9"));
     General::LoadPasswordsFrom(m_defaults);
-    programState().PasswordLevel = 1;
+
+    // Every login path: a good login, a failed one typed over a password, the close
+    // box with a typed text, Cancel (logout), then a refused and an accepted change.
+    frmLogin* login = frmLogin::instance();
+    LoginHandlers::MnuLogin_Click(main.window.get());
+    typeAndLogin(login, QStringLiteral("LegacyX9"));
+    QCOMPARE(programState().PasswordLevel, int16_t(3));
+    LoginHandlers::MnuLogin_Click(main.window.get());
+    typeAndLogin(login, QStringLiteral("Wrong7pass"));
+    QCOMPARE(programState().PasswordLevel, int16_t(0));
+    login->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("Closed8box"));
+    login->close();
+    QVERIFY(login->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->text().isEmpty());
+    LoginHandlers::MnuLogin_Click(main.window.get());
+    typeAndLogin(login, kDefaults[0]);
+    QCOMPARE(programState().PasswordLevel, int16_t(1));
     frmChPwd* w = frmChPwd::instance();
+    w->Form_Activate();
+    w->findChild<QLineEdit*>(QStringLiteral("txtPassword_0"))->setText(QStringLiteral("Bad6old"));
+    w->findChild<QLineEdit*>(QStringLiteral("txtPassword_1"))->setText(QStringLiteral("Short"));
+    w->findChild<QLineEdit*>(QStringLiteral("txtPassword_2"))->setText(QStringLiteral("Short"));
+    w->findChild<QPushButton*>(QStringLiteral("CmdOK"))->click();
+    QCOMPARE(lastEvent().contains(QStringLiteral("Wrong Password")), true);
     w->Form_Activate();
     w->findChild<QLineEdit*>(QStringLiteral("txtPassword_0"))->setText(kDefaults[0]);
     w->findChild<QLineEdit*>(QStringLiteral("txtPassword_1"))->setText(QStringLiteral("Brand9new"));
@@ -647,13 +669,20 @@ void TestLogin::settingsHoldNoClearText() {
 
     const QByteArray bytes = settingsBytes();
     QVERIFY(bytes.contains("UserPwd"));
-    for (const char* clear : {"LegacyX9", "Brand9new", "24680", "13579", "97531"})
+    const char* const clearTexts[] = {"LegacyX9", "Brand9new", "Wrong7pass", "Closed8box",
+                                      "Bad6old",  "24680",     "13579",      "97531"};
+    for (const char* clear : clearTexts)
         QVERIFY2(!bytes.contains(clear), clear);
     for (const QString& value : programState().LevelPasswords)
         QVERIFY(PasswordHash::isWellFormed(value));
-    // Nor does the log.
+    // Nor do the log and the event list.
     QFile log(programState().LogFilePath);
-    if (log.open(QIODevice::ReadOnly)) QVERIFY(!log.readAll().contains("Brand9new"));
+    const QByteArray logged = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    for (int i = 0; i < eventList().count(); ++i)
+        for (const char* clear : clearTexts)
+            QVERIFY2(!eventList().line(i).contains(QLatin1String(clear)), clear);
+    for (const char* clear : clearTexts)
+        QVERIFY2(!logged.contains(clear), clear);
 }
 
 QTEST_MAIN(TestLogin)
