@@ -1,6 +1,8 @@
 #include "console/access_apply.h"
 
+#include "catalogue/dsmodule_binding.h"
 #include "catalogue/dsmodule_lists.h"
+#include "catalogue/general_linked.h"
 #include "console/access_seams.h"
 #include "console/general_firmware.h"
 #include "link/interlock.h"
@@ -156,6 +158,14 @@ AccessInputs gatherInputs(int mode, int level) {
     in.failPosition = DSModule::GetData_CmbCfg_Param(48);
     in.loopCurrentFailOut1 =
         isTicked(window(AccessWindows::FrmDigOutsCfg), QStringLiteral("CckCfg_Param_68_5"));
+    in.dacLimit75 = General::GetDacLimitAvailable(75);
+    in.dacLimit76 = General::GetDacLimitAvailable(76);
+    // The wizard's values are read only from pages that exist: the rules never create a window.
+    if (window(AccessWindows::FrmSetupActSize)) in.actuatorSizeValid = DSModule::CheckData_SliCfg_Param_84();
+    if (window(AccessWindows::FrmSetupActType)) in.actuatorType = DSModule::GetData_OptCfg_Param(81);
+    if (window(AccessWindows::FrmSetupBoostType)) in.boosterCode = DSModule::GetData_OptCfg_Param(85);
+    if (window(AccessWindows::FrmSetupNSupplyPress))
+        in.supplyPressureValid = DSModule::CheckData_TCfg_Param_82();
 
     AccessSeams::fillInputs(in);
     return in;

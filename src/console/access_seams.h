@@ -1,9 +1,7 @@
-// Seam through which the access rules read the inputs owned by units that arrive later:
-// the DAC limit availability (General::GetDacLimitAvailable) and the values of the
-// set-up wizard pages (DSModule::CheckData_SliCfg_Param_84, GetData_OptCfg_Param(81)
-// and (85), CheckData_TCfg_Param_82). Until a source fills them they keep the values of
-// a fresh start (not available, nothing selected, not valid); no source fakes a device
-// value. When such a unit lands, AccessApply::gatherInputs calls it directly instead.
+// Seam through which units that arrive later can add inputs of the access rules. The
+// DAC limit availability and the values of the set-up wizard pages are read directly by
+// AccessApply::gatherInputs; a source added here runs after those reads and may only
+// fill inputs its own unit owns. No source fakes a device value.
 #pragma once
 
 #include "console/access_rules.h"

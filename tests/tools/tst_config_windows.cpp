@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -45,6 +46,8 @@ private slots:
 
     void accessRulesFindEveryControl_data();
     void accessRulesFindEveryControl();
+    void accessRulesReadTheWizardAndDacLimits_data();
+    void accessRulesReadTheWizardAndDacLimits();
     void oneInstanceEach();
     void loadedHiddenAtStartup();
     void startupResetsTheStores();
@@ -76,6 +79,43 @@ void TstConfigWindows::accessRulesFindEveryControl() {
     QVERIFY(st.windows.contains(window));
     QCOMPARE(AccessApply::applyStates(w, st.windows.value(window)), QStringList());
     QCOMPARE(AccessApply::window(window), w); // registered for every later run of the rules
+}
+
+void TstConfigWindows::accessRulesReadTheWizardAndDacLimits_data() {
+    QTest::addColumn<bool>("filled");
+    QTest::newRow("fresh pages, no DAC limits") << false;
+    QTest::newRow("values chosen, DAC limit 75") << true;
+}
+
+// The rules take the DAC limits and the wizard's choices from their owners, so the
+// DAC buttons and each page's Next follow them.
+void TstConfigWindows::accessRulesReadTheWizardAndDacLimits() {
+    QFETCH(bool, filled);
+    ConfigWindows::LoadHidden();
+    StartupSeams::reset();
+    StartupSeams::hooks().ResetWizardState();
+    StartupSeams::hooks().MarkDacLimitsUnavailable();
+    if (filled) {
+        General::SetDacLimitAvailable(75, true);
+        DSModule::SetData_OptCfg_Param(81, 2);
+        DSModule::SetData_OptCfg_Param(85, 0);
+        DSModule::SetData_TCfg_Param_82(4.0);
+        DSModule::SetData_SliCfg_Param_84(7);
+    }
+    General::ApplyAccessRules(ServiceModeOutOfService, LoginUser);
+    const AccessInputs& in = AccessRules::lastState().inputs;
+    QCOMPARE(in.dacLimit75, filled);
+    QVERIFY(!in.dacLimit76);
+    QCOMPARE(in.actuatorType, filled ? 2 : -1);
+    QCOMPARE(in.boosterCode, filled ? 0 : -1);
+    QCOMPARE(in.supplyPressureValid, filled);
+    QCOMPARE(in.actuatorSizeValid, filled);
+    QCOMPARE(AccessRules::isAllowed(QStringLiteral("CmdCalib_4")), filled);
+    QVERIFY(!AccessRules::isAllowed(QStringLiteral("CmdCalib_5")));
+    QCOMPARE(FrmSetupActSize::instance().CmdNext->isEnabled(), filled);
+    QCOMPARE(FrmSetupActType::instance().CmdNext->isEnabled(), filled);
+    QCOMPARE(FrmSetupBoostType::instance().CmdNext->isEnabled(), filled);
+    QCOMPARE(FrmSetupNSupplyPress::instance().CmdNext->isEnabled(), filled);
 }
 
 void TstConfigWindows::oneInstanceEach() {
