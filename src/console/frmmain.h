@@ -18,6 +18,7 @@
 
 #include "console/mainloop_rules.h"
 #include "link/clspacket.h"
+#include "link/clsrefresh.h"
 #include "link/interlock.h"
 #include "link/packethost.h"
 #include "link/packetlink.h"
@@ -277,6 +278,33 @@ public:
     bool AskYesNoCancel(const QString& title, const QString& text) override;
     void SetWaitPointer(bool on) override;
 
+    // ---- Download, upload, Data Check and the refresh list -----------------------------
+    // (frmmain_transfer.cpp in src/catalogue, frmmain_refresh.cpp in src/link)
+    // The whole configuration from the device into the fields; true when every step
+    // succeeded. Shows the result window when showResult is set.
+    bool DownloadParametri(bool showResult);
+    // "D&ownload from Positioner" and the toolbar button: a download with its result,
+    // only with the port open and no download running.
+    void MnuDownload_Click();
+    void CmdDownload_Click();
+    // "&Upload Param" and "U&pload Param+CalibData".
+    void MnuUpload_Click();
+    void MnuUploadCompleto_Click();
+    // The Data Check, then the transfer, unless an upload runs already.
+    void UploadParametri(bool completo);
+    bool VerificaParametri(bool completo);
+    bool InviaParametri(bool completo);
+    // Whether the configuration shown came from a file (stato 1) or from the device
+    // (0), with the panel colours; completo: the calibration panels as well.
+    void SegnaDatiDaFile(int16_t stato, bool completo);
+    // frmMain.RefreshCycle: created by start-up, nullptr before.
+    ClsRefresh* RefreshCycle() const { return m_RefreshCycle.get(); }
+    // The manual refresh: the whole list once, unless a request or an operation runs.
+    void CmdRefresh_Click();
+    // Start-up creates the refresh list after the packet; it goes with the window.
+    void CreateRefreshCycle();
+    void ReleaseRefreshCycle();
+
     // ---- Parameter controls, editors and copy actions ---------------------------------
     // (added by their work)
 
@@ -299,6 +327,9 @@ private:
     // units that fill and rule them (frmmain_startup.cpp).
     void connectStartup();
     void releaseStartup(); // the link objects go with the window
+    void connectTransfer();
+    void ShowWaitWindow(const QString& activity);
+    void EndWaitWindow(const QString& result, bool showResult);
     void startupStep(int step);
     void startupFatal(const QString& message);
     void resetWindowState();
@@ -334,6 +365,8 @@ private:
     std::function<void(int)> m_startupTrace;
     QvlibPacketLink m_packetLink;
     std::unique_ptr<clsPacket> m_Packet;
+    std::unique_ptr<RefreshHost> m_refreshHost;
+    std::unique_ptr<ClsRefresh> m_RefreshCycle;
     MainLoop::RefreshCounters m_refreshCounters;
     bool m_exitTickRan = false;
     bool m_processEnded = false;

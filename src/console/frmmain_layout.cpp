@@ -157,6 +157,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     buildTimers();
     connectNavigation();
     connectStartup();
+    connectTransfer();
 
     // The value lists fill and read the window's list boxes; the access rules reach
     // the controls through the registered window.

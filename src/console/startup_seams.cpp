@@ -4,6 +4,7 @@
 #include "catalogue/dsmodule_texts.h"
 #include "catalogue/general_linked.h"
 #include "console/frmabout.h"
+#include "console/frmmain.h"
 
 #include <QLineEdit>
 
@@ -34,6 +35,24 @@ Hooks defaultHooks() {
     h.MarkDacLimitsUnavailable = [] {
         General::SetDacLimitAvailable(75, false);
         General::SetDacLimitAvailable(76, false);
+    };
+    // The main window's download, upload and refresh list.
+    h.CreateRefreshCycle = [] {
+        if (frmMain* w = frmMain::instance()) w->CreateRefreshCycle();
+    };
+    h.ReleaseRefreshCycle = [] {
+        if (frmMain* w = frmMain::instance()) w->ReleaseRefreshCycle();
+    };
+    h.SendRefreshCmd = []() -> std::optional<RequestOutcome> {
+        frmMain* w = frmMain::instance();
+        if (!w || !w->RefreshCycle()) return std::nullopt;
+        return w->RefreshCycle()->SendRefreshCmd();
+    };
+    h.SegnaDatiDaFile = [](int kind, bool completo) {
+        if (frmMain* w = frmMain::instance()) w->SegnaDatiDaFile(int16_t(kind), completo);
+    };
+    h.MnuDownloadClick = [] {
+        if (frmMain* w = frmMain::instance()) w->MnuDownload_Click();
     };
     return h;
 }

@@ -1,0 +1,347 @@
+// frmMain's download, upload and Data Check: the loops of requests that move the whole
+// configuration between the device and the fields, under their operations of the
+// interlock, with the wait window and the result window, and the marking of a
+// configuration that came from a file. The rules of each index (command, value text,
+// check) come from ParamTransfer and the catalogue.
+#include "console/frmmain.h"
+
+#include "catalogue/dsmodule_binding.h"
+#include "catalogue/dsmodule_catalogue.h"
+#include "catalogue/dsmodule_lists.h"
+#include "catalogue/general_linked.h"
+#include "catalogue/param_transfer.h"
+#include "console/access_apply.h"
+#include "console/frmok.h"
+#include "console/frmwait.h"
+#include "console/general_indicators.h"
+#include "console/shapes.h"
+#include "link/eventlist.h"
+#include "link/interlock.h"
+#include "link/program_state.h"
+#include "tools/curve_tables.h"
+#include "tools/frmdigoutscfg.h"
+#include "tools/frmtable.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+// Consistency fixes of the download: the hidden travel limits follow the cutoff
+// points, and a limit enable goes off where the cutoff of the same end is on.
+constexpr int16_t LowerLimit = 27, UpperLimit = 28, ClosePoint = 29, OpenPoint = 30;
+constexpr int16_t LowerLimitEnable = 19, UpperLimitEnable = 20, CloseCutoffEnable = 21, OpenCutoffEnable = 22;
+
+constexpr int16_t ServiceModeIndex = 18;
+
+bool ticked(QCheckBox* box) {
+    return box && box->checkState() == Qt::Checked;
+}
+
+QString text(QLineEdit* box) {
+    return box ? box->text() : QString();
+}
+
+// The configuration as the windows hold it, for the upload and the Data Check.
+class WindowConfigValues : public ParamTransfer::ConfigValues {
+public:
+    explicit WindowConfigValues(const frmMain& window) : w(window) {}
+
+    QString FieldText(int16_t i) const override {
+        if (i >= 72 && i <= 74) return text(FrmDigOutsCfg::instance().TCfg_Param_72_74(i - 71));
+        return text(w.TCfg_Param(i));
+    }
+    QString LabelCaption(int16_t i) const override {
+        if (i >= 72 && i <= 74) {
+            const QLabel* label = FrmDigOutsCfg::instance().LCfg_Param_72_74(i - 71);
+            return label ? label->text() : QString();
+        }
+        const QLabel* label = w.LCfg_Param(i);
+        return label ? label->text() : DSModule::Caption(i);
+    }
+    int CheckValue(int16_t i) const override {
+        const QCheckBox* box = w.CckCfg_Param(i);
+        if (!box) return 0;
+        switch (box->checkState()) {
+        case Qt::Checked:
+            return 1;
+        case Qt::PartiallyChecked:
+            return 2;
+        default:
+            return 0;
+        }
+    }
+    int ListCode(int16_t i) const override { return DSModule::GetData_CmbCfg_Param(i); }
+    int OptionCode(int16_t i) const override { return DSModule::GetData_OptCfg_Param(i); }
+    int SizeCode() const override { return DSModule::GetData_SliCfg_Param_84(); }
+    bool SizeCodeValid() const override { return DSModule::CheckData_SliCfg_Param_84(); }
+    float UserCurvePoint(int16_t k) const override { return DSModule::GetUserCurvePoint(k); }
+    // The editor's curve type is set by its activation, which is built with the editor;
+    // until then it is the type of a fresh start.
+    int16_t CurveType() const override { return 0; }
+    QString CurveLabelCaption() const override {
+        const QLabel* label = FrmTable::instance().LCfg_Param_51_66;
+        return label ? label->text() : QString();
+    }
+    int32_t DigOutCfg(int16_t output) const override { return DSModule::GetDigOutCfg(output); }
+    QString DigOutLabelCaption(int16_t output) const override {
+        const FrmDigOutsCfg& d = FrmDigOutsCfg::instance();
+        const QLabel* label = output == 1 ? d.LCfg_Param_68 : d.LCfg_Param_69;
+        return label ? label->text() : QString();
+    }
+    float DigOutsLevel(int16_t box) const override { return DSModule::GetData_TCfg_Param_72_74(box); }
+
+private:
+    const frmMain& w;
+};
+
+// A panel of another window, by its window's and its own object name: a ShapePanel
+// takes the colour as its fill, any other control as its background.
+void colourPanel(QWidget* window, const QString& name, uint32_t colour) {
+    if (!window) return;
+    QWidget* panel = window->objectName() == name ? window : window->findChild<QWidget*>(name);
+    if (!panel) return;
+    if (auto* shape = qobject_cast<ShapePanel*>(panel)) {
+        shape->setFillColor(colour);
+        return;
+    }
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, VbColor::toQColor(colour));
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+}
+
+} // namespace
+
+void frmMain::connectTransfer() {
+    connect(MnuDownload, &QAction::triggered, this, &frmMain::MnuDownload_Click);
+    connect(CmdDownload, &QPushButton::clicked, this, &frmMain::CmdDownload_Click);
+    connect(MnuUpload, &QAction::triggered, this, &frmMain::MnuUpload_Click);
+    connect(MnuUploadCompleto, &QAction::triggered, this, &frmMain::MnuUploadCompleto_Click);
+    connect(CmdRefresh, &QPushButton::clicked, this, &frmMain::CmdRefresh_Click);
+}
+
+// ---------------------------------------------------------------------------------
+// Wait and result windows
+
+void frmMain::ShowWaitWindow(const QString& activity) {
+    FrmWait& wait = FrmWait::instance();
+    const QRect main = frameGeometry();
+    wait.move(main.left() + main.width() / 2 - wait.width() / 2,
+              main.top() + main.height() / 2 - wait.height() / 2);
+    wait.lblAttivita->setText(activity);
+    wait.show();
+    QCoreApplication::processEvents();
+    wait.ProgressBarWait->setValue(0);
+    if (wait.isVisible()) wait.activateWindow();
+}
+
+void frmMain::EndWaitWindow(const QString& result, bool showResult) {
+    FrmWait& wait = FrmWait::instance();
+    frmOK& ok = frmOK::instance();
+    ok.LblStato->setText(result);
+    ok.setGeometry(wait.geometry());
+    wait.hide();
+    if (showResult) ok.show();
+}
+
+// ---------------------------------------------------------------------------------
+// Download
+
+void frmMain::MnuDownload_Click() {
+    const ProgramState& s = programState();
+    if (s.ComMode != ComModeRS232 && s.ComMode != ComModeHartModem) return;
+    if (s.ComPortHandle < 0) return;
+    if (General::OperationBusy(OpDownload)) return;
+    DownloadParametri(true);
+}
+
+void frmMain::CmdDownload_Click() {
+    MnuDownload_Click();
+}
+
+bool frmMain::DownloadParametri(bool showResult) {
+    if (programState().ComPortNumber < 1) return false;
+    bool ok = true;
+    General::BeginOperation(OpDownload);
+    ShowWaitWindow(QStringLiteral("Downloading"));
+
+    int step = 0;
+    const auto count = [&] {
+        ++step;
+        FrmWait::instance().ProgressBarWait->setValue(
+            ParamTransfer::ProgressPercent(step, ParamTransfer::DownloadSteps));
+    };
+    const auto running = [] { return General::OperationBusy(OpDownload); };
+    // A parameter the device does not implement does not stop the download.
+    const auto stops = [&] { return !ok && !m_Packet->IsResponseCodeEqualCmdNotImplemented(); };
+
+    const bool done = [&] {
+        for (int16_t identity : {12, 13}) {
+            if (!HARTRunRequest(identity, 0, QString(), 5) || !running()) return false;
+            count();
+        }
+        for (int16_t i = 0; i < DSModule::CfgParamCount; ++i) {
+            if (const int command = DSModule::DownloadCommand(i))
+                ok = HARTRunRequest(int16_t(command), DSModule::GetHARTParNum(i), QString(), 5);
+            if (stops() || !running()) return false;
+            count();
+        }
+        if (!ok) return true; // the last parameter was not implemented: no fixes
+        if (text(TCfg_Param(LowerLimit)) != text(TCfg_Param(ClosePoint)))
+            ok = General::SendLinkedParam(ClosePoint);
+        count();
+        if (text(TCfg_Param(UpperLimit)) != text(TCfg_Param(OpenPoint))) {
+            if (ok) ok = General::SendLinkedParam(OpenPoint);
+            count();
+        }
+        if (ticked(CckCfg_Param(LowerLimitEnable)) && ticked(CckCfg_Param(CloseCutoffEnable))) {
+            if (ok) ok = General::SendLinkedParam(CloseCutoffEnable);
+            count();
+        }
+        if (ticked(CckCfg_Param(UpperLimitEnable)) && ticked(CckCfg_Param(OpenCutoffEnable))) {
+            if (ok) ok = General::SendLinkedParam(OpenCutoffEnable);
+            count();
+        }
+        return !stops();
+    }();
+
+    bool result = false;
+    QString status;
+    if (done) {
+        FrmWait::instance().ProgressBarWait->setValue(100);
+        if (FrmWait::instance().isVisible()) FrmWait::instance().activateWindow();
+        status = QStringLiteral("Download ok");
+        SegnaDatiDaFile(0, true);
+        General::ShowColdStart(false);
+        General::ApplyAccessRules(int16_t(DSModule::GetData_CmbCfg_Param(ServiceModeIndex)),
+                                  programState().PasswordLevel);
+        programState().DownloadDone = true;
+        result = true;
+    } else {
+        status =
+            QStringLiteral("Download ") + (running() ? QStringLiteral("failed") : QStringLiteral("aborted"));
+    }
+    General::EndOperation(OpDownload);
+    EndWaitWindow(status, showResult);
+    return result;
+}
+
+// ---------------------------------------------------------------------------------
+// Upload and Data Check
+
+void frmMain::MnuUpload_Click() {
+    UploadParametri(false);
+}
+
+void frmMain::MnuUploadCompleto_Click() {
+    UploadParametri(true);
+}
+
+void frmMain::UploadParametri(bool completo) {
+    if (General::OperationBusy(OpUpload)) return;
+    if (VerificaParametri(completo)) InviaParametri(completo);
+}
+
+bool frmMain::VerificaParametri(bool completo) {
+    // The editor checks each point against its neighbours in its boxes.
+    FrmTable& table = FrmTable::instance();
+    for (int16_t k = 1; k <= FrmTable::PointCount; ++k)
+        if (QLineEdit* box = table.TY(k)) box->setText(QString::number(DSModule::GetUserCurvePoint(k)));
+
+    const std::optional<QString> failure =
+        ParamTransfer::DataCheckFailure(WindowConfigValues(*this), completo);
+    if (!failure) return true;
+    General::MsgBoxMessage(*failure, 64, ParamTransfer::DataCheckTitle, true);
+    return false;
+}
+
+bool frmMain::InviaParametri(bool completo) {
+    if (programState().ComPortNumber < 1) return false;
+    bool ok = true;
+    General::BeginOperation(OpUpload);
+    CckTuningMONO->setCheckState(Qt::Unchecked);
+    ShowWaitWindow(QStringLiteral("Uploading"));
+
+    int step = 0;
+    const auto count = [&] {
+        ++step;
+        FrmWait::instance().ProgressBarWait->setValue(
+            ParamTransfer::ProgressPercent(step, ParamTransfer::UploadSteps));
+    };
+    const auto running = [] { return General::OperationBusy(OpUpload); };
+
+    const bool done = [&] {
+        const WindowConfigValues values(*this);
+        for (int16_t i = 0; i < DSModule::CfgParamCount; ++i) {
+            if (const auto write = ParamTransfer::UploadWrite(i, completo, values)) {
+                // The Data Check refused every value that cannot travel; one that slips
+                // through is not sent.
+                ok = write->text && HARTRunRequest(write->command, write->parameter, *write->text, 5);
+            }
+            if ((!ok && !m_Packet->IsResponseCodeEqualCmdNotImplemented()) || !running()) return false;
+            count();
+        }
+        QLineEdit* request = TCfg_Param(ParamTransfer::RequestRegisterIndex);
+        request->setText(QString::number(ParamTransfer::StoreRequestCode));
+        if (!HARTRunRequest(130, DSModule::GetHARTParNum(ParamTransfer::RequestRegisterIndex),
+                            request->text(), 5) ||
+            !running())
+            return false;
+        count();
+        return true;
+    }();
+
+    QString status;
+    if (done) {
+        if (FrmWait::instance().isVisible()) FrmWait::instance().activateWindow();
+        status = QStringLiteral("Upload ok");
+        SegnaDatiDaFile(0, completo);
+        General::ShowColdStart(false);
+        General::ApplyAccessRules(int16_t(DSModule::GetData_CmbCfg_Param(ServiceModeIndex)),
+                                  programState().PasswordLevel);
+    } else {
+        status =
+            QStringLiteral("Upload ") + (running() ? QStringLiteral("failed") : QStringLiteral("aborted"));
+    }
+    General::EndOperation(OpUpload);
+    EndWaitWindow(status, true);
+    return done;
+}
+
+// ---------------------------------------------------------------------------------
+// Configuration from a file
+
+void frmMain::SegnaDatiDaFile(int16_t stato, bool completo) {
+    programState().ConfigFromFile = stato;
+    uint32_t colour = VbColor::NormalPanel;
+    if (stato == 1) {
+        DSModule::ClearDevVars();
+        DSModule::ClearElabVars();
+        colour = VbColor::WarningYellow;
+    }
+    for (const QString& name : ConfigurationPanelNames())
+        if (ShapePanel* panel = Shape(name)) panel->setFillColor(colour);
+    colourPanel(General::FindWindow(QStringLiteral("FrmSetupIni")), QStringLiteral("ShapeSignalFail"),
+                colour);
+    if (stato == 1 || (stato == 0 && completo))
+        for (const QString& name : CalibrationPanelNames())
+            if (ShapePanel* panel = Shape(name)) panel->setFillColor(colour);
+    QWidget* table = General::FindWindow(QStringLiteral("FrmTable"));
+    for (const char* name : {"FrameTranFuncCurve", "LabelX", "LCfg_Param_51_66"})
+        colourPanel(table, QLatin1String(name), colour);
+    colourPanel(General::FindWindow(QStringLiteral("FrmDigOutsCfg")), QStringLiteral("ShapeDigOutsCfg"),
+                colour);
+    colourPanel(General::FindWindow(QStringLiteral("FrmSetupActSize")), QStringLiteral("ShapeActSizeCfg"),
+                colour);
+    colourPanel(General::FindWindow(QStringLiteral("FrmSetupActType")), QStringLiteral("ShapeActTypeCfg"),
+                colour);
+    colourPanel(General::FindWindow(QStringLiteral("FrmSetupBoostType")), QStringLiteral("ShapeBoostTypeCfg"),
+                colour);
+}

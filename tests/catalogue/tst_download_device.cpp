@@ -1,0 +1,186 @@
+// Download through the real main window against the virtual positioner: the exact
+// requests for each firmware profile, the fields afterwards, an abort and a device
+// that falls silent in the middle, the consistency fixes, and a last parameter the
+// device does not implement.
+#include "console/frmok.h"
+#include "console/frmwait.h"
+#include "link/interlock.h"
+#include "link/program_state.h"
+#include "mainroad_fixture.h"
+#include "test_env.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using MainRoad::Fixture;
+
+namespace {
+
+VpParameter int32(int32_t v) {
+    VpParameter p;
+    p.type = VpWireType::Int32;
+    p.i = v;
+    return p;
+}
+VpParameter byte(uint8_t v) {
+    VpParameter p;
+    p.type = VpWireType::Byte;
+    p.b = v;
+    return p;
+}
+
+// Runs `act` once the positioner has received `count` requests, from inside the
+// download's own event processing (the request engine's yield point).
+class AtRequest : public QObject {
+public:
+    AtRequest(const VirtualPositioner& vp, int count, std::function<void()> act)
+        : m_vp(vp), m_count(count), m_act(std::move(act)) {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (m_vp.journalCount() < m_count) return;
+            m_timer.stop();
+            m_act();
+        });
+        m_timer.start(0);
+    }
+
+private:
+    const VirtualPositioner& m_vp;
+    int m_count;
+    std::function<void()> m_act;
+    QTimer m_timer;
+};
+
+QString result() {
+    return frmOK::instance().LblStato->text();
+}
+
+} // namespace
+
+class TestDownloadDevice : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Fixture> f;
+
+    frmMain& start(VpFirmware firmware = VpFirmware::V1_6) {
+        f = std::make_unique<Fixture>();
+        f->vp.setFirmware(firmware);
+        QString error;
+        if (!f->start(false, &error)) qFatal("start-up failed: %s", qPrintable(error));
+        f->vp.clearJournal();
+        return f->window();
+    }
+
+private slots:
+    void initTestCase() { TestEnv::isolateSettings(); }
+    void cleanup() {
+        f.reset();
+        Fixture::useReplyTimeout(0);
+    }
+
+    void fullDownload_data();
+    void fullDownload();
+    void abortKeepsWhatWasRead();
+    void silentDeviceFailsTheDownload();
+    void consistencyFixes();
+    void lastParameterNotImplementedSkipsTheFixes();
+    void nothingWithoutAnOpenPort();
+};
+
+void TestDownloadDevice::fullDownload_data() {
+    QTest::addColumn<int>("firmware");
+    QTest::addColumn<int>("minor");
+    QTest::newRow("1.6") << int(VpFirmware::V1_6) << 6;
+    QTest::newRow("1.2") << int(VpFirmware::V1_2) << 2;
+    QTest::newRow("1.1") << int(VpFirmware::V1_1) << 1;
+}
+
+void TestDownloadDevice::fullDownload() {
+    QFETCH(int, firmware);
+    QFETCH(int, minor);
+    frmMain& w = start(VpFirmware(firmware));
+    QVERIFY(w.txtLongAddress->text().trimmed().isEmpty());
+
+    w.MnuDownload_Click();
+
+    // The identification first (the device is not known yet), then the identity reads
+    // and the parameters; the positioner's configuration is consistent, so no fix.
+    QCOMPARE(MainRoad::requests(f->vp), QStringList{"0"} + MainRoad::downloadReads(minor));
+    QCOMPARE(result(), QStringLiteral("Download ok"));
+    QVERIFY(frmOK::instance().isVisible());
+    QVERIFY(!FrmWait::instance().isVisible());
+    QCOMPARE(FrmWait::instance().ProgressBarWait->value(), 100);
+    QVERIFY(programState().DownloadDone);
+    QVERIFY(!General::OperationBusy(OpDownload));
+    QCOMPARE(programState().ConfigFromFile, 0);
+    // The fields show the device's values.
+    QCOMPARE(w.TCfg_Param(0)->text(), QStringLiteral("2.5"));
+    QCOMPARE(w.TCfg_Param(6)->text(), QStringLiteral("0.50"));
+    QCOMPARE(w.TCfg_Param(29)->text(), QStringLiteral("1.0"));
+    QCOMPARE(w.TCfg_Param(27)->text(), w.TCfg_Param(29)->text());
+    QCOMPARE(programState().FirmwareMinor, int16_t(minor));
+    QVERIFY(!w.txtHARTTag->text().isEmpty());
+}
+
+void TestDownloadDevice::abortKeepsWhatWasRead() {
+    frmMain& w = start();
+    AtRequest abort(f->vp, 30, [] { FrmWait::instance().CmdAbort->click(); });
+    QVERIFY(!w.DownloadParametri(true));
+    QCOMPARE(result(), QStringLiteral("Download aborted"));
+    QVERIFY(!programState().DownloadDone);
+    // The request in progress ends; nothing follows it.
+    QVERIFY(f->vp.journalCount() <= 31);
+    QCOMPARE(w.TCfg_Param(0)->text(), QStringLiteral("2.5")); // read before the abort
+    QVERIFY(w.TCfg_Param(78)->text().isEmpty());              // never read
+    QVERIFY(!General::OperationBusy(OpDownload));
+}
+
+void TestDownloadDevice::silentDeviceFailsTheDownload() {
+    frmMain& w = start();
+    Fixture::useReplyTimeout(80);
+    AtRequest silence(f->vp, 20, [this] { f->vp.setFault(VpFault::Silence); });
+    QVERIFY(!w.DownloadParametri(true));
+    QCOMPARE(result(), QStringLiteral("Download failed"));
+    QVERIFY(!programState().DownloadDone);
+    QVERIFY(frmOK::instance().isVisible());
+}
+
+void TestDownloadDevice::consistencyFixes() {
+    frmMain& w = start();
+    f->vp.setParameter(55, int32(1250)); // close point 12.5 %
+    f->vp.setParameter(51, int32(1000)); // lower limit 10.0 %
+    f->vp.setParameter(39, byte(1));     // lower limit enable, while the close cutoff (42) is on
+    w.MnuDownload_Click();
+    QCOMPARE(result(), QStringLiteral("Download ok"));
+    QCOMPARE(w.TCfg_Param(27)->text(), QStringLiteral("12.5"));
+    QCOMPARE(MainRoad::writes(f->vp.journal()), QStringList({"130/51=1250", "132/39=0"}));
+    QCOMPARE(f->vp.parameter(51)->i, 1250);
+    QCOMPARE(w.CckCfg_Param(19)->checkState(), Qt::Unchecked);
+    QCOMPARE(FrmWait::instance().ProgressBarWait->value(), 100);
+}
+
+void TestDownloadDevice::lastParameterNotImplementedSkipsTheFixes() {
+    frmMain& w = start();
+    f->vp.removeParameter(183); // index 91, the last read
+    f->vp.setParameter(55, int32(1250));
+    w.MnuDownload_Click();
+    QCOMPARE(result(), QStringLiteral("Download ok"));
+    QVERIFY(MainRoad::writes(f->vp.journal()).isEmpty());
+    QCOMPARE(w.TCfg_Param(27)->text(), QStringLiteral("1.0"));
+}
+
+void TestDownloadDevice::nothingWithoutAnOpenPort() {
+    frmMain& w = start();
+    w.DeinizializzaSeriale();
+    QCOMPARE(programState().ComPortHandle, -1);
+    frmOK::instance().LblStato->clear();
+    w.MnuDownload_Click();
+    QCOMPARE(f->vp.journalCount(), 0);
+    QVERIFY(result().isEmpty());
+}
+
+QTEST_MAIN(TestDownloadDevice)
+#include "tst_download_device.moc"

@@ -1,0 +1,263 @@
+// Upload and Data Check through the real main window against the virtual positioner:
+// a configuration loaded as a parameter file would load it, the exact writes of an
+// upload with and without calibration data, the store action and the panels after it,
+// and the Data Check lines that stop an upload before anything is sent.
+#include "catalogue/dsmodule_binding.h"
+#include "catalogue/dsmodule_lists.h"
+#include "console/frmok.h"
+#include "console/shapes.h"
+#include "link/eventlist.h"
+#include "link/interlock.h"
+#include "link/program_state.h"
+#include "mainroad_fixture.h"
+#include "test_env.h"
+#include "tools/curve_tables.h"
+#include "tools/frmdigoutscfg.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using MainRoad::Fixture;
+using MainRoad::writes;
+
+namespace {
+
+void setText(frmMain& w, int i, const char* text) {
+    w.TCfg_Param(i)->setText(QString::fromLatin1(text));
+}
+
+// A whole configuration as a parameter-file load leaves it in the windows.
+void loadConfiguration(frmMain& w) {
+    const UpdatingControlsGuard quiet;
+    const char* tuning[] = {"2.5", "2.0", "800", "900", "50", "40", "0.50", "410", "3680"};
+    for (int i = 0; i <= 8; ++i)
+        setText(w, i, tuning[i]);
+    for (int i = 9; i <= 17; ++i)
+        setText(w, i, "0.10");
+    setText(w, 31, "1.00");
+    setText(w, 32, "2.00");
+    setText(w, 33, "0.00");
+    setText(w, 34, "100.00");
+    setText(w, 40, "0.0");
+    setText(w, 41, "1.5");
+    setText(w, 42, "5");
+    setText(w, 43, "2.00");
+    setText(w, 44, "2.5");
+    setText(w, 46, "6");
+    setText(w, 75, "819");
+    setText(w, 76, "4095");
+    setText(w, 77, "1.00");
+    setText(w, 78, "99.00");
+    for (int i : {23, 24, 45, 91})
+        w.CckCfg_Param(i)->setCheckState(Qt::Unchecked);
+    w.CckCfg_Param(25)->setCheckState(Qt::Checked);
+    for (int i : {26, 48, 67, 70, 71, 80})
+        DSModule::SetData_CmbCfg_Param(int16_t(i), 0);
+    DSModule::SetData_CmbCfg_Param(79, 1);
+    for (int16_t k = 1; k <= 16; ++k)
+        DSModule::SetUserCurvePoint(k, (k - 1) * 6.25);
+    DSModule::SetDigOutCfg(1, 3);
+    DSModule::SetDigOutCfg(2, 4);
+    DSModule::SetData_TCfg_Param_72_74(1, 10.0);
+    DSModule::SetData_TCfg_Param_72_74(2, 90.0);
+    DSModule::SetData_TCfg_Param_72_74(3, 1.5);
+    DSModule::SetData_OptCfg_Param(81, 2);
+    DSModule::SetData_OptCfg_Param(85, 0);
+    DSModule::SetData_SliCfg_Param_84(5);
+    w.SegnaDatiDaFile(1, true);
+}
+
+// The writes of that configuration, in index order, from the upload's table.
+QStringList expectedWrites(bool completo) {
+    QStringList out = {"128/17=2.5", "128/18=2",  "128/19=800", "128/20=900",
+                       "128/21=50",  "128/22=40", "130/50=50"};
+    if (completo) {
+        out << "130/60=410"
+            << "130/61=3680";
+        for (int par = 68; par <= 76; ++par)
+            out << QStringLiteral("130/%1=2").arg(par);
+    }
+    out << "132/44=0"
+        << "132/45=0"
+        << "132/41=1"
+        << "132/47=0"
+        << "130/64=100"
+        << "130/65=200"
+        << "130/53=0"
+        << "130/54=10000"
+        << "130/58=0"
+        << "130/59=15"
+        << "132/132=5"
+        << "130/118=200"
+        << "132/119=25"
+        << "132/117=0"
+        << "132/131=6"
+        << "132/133=0";
+    for (int k = 0; k < 16; ++k)
+        out << QStringLiteral("130/%1=%2").arg(23 + k).arg(k * 625);
+    out << "132/149=0"
+        << "130/143=3"
+        << "130/144=4"
+        << "132/145=0"
+        << "132/146=0"
+        << "130/134=1000"
+        << "130/135=9000"
+        << "132/136=15";
+    if (completo)
+        out << "130/147=819"
+            << "130/148=4095";
+    out << "130/157=100"
+        << "130/158=9900"
+        << "132/159=1"
+        << "132/160=0";
+    if (completo)
+        out << "132/161=2"
+            << "132/166=5"
+            << "132/167=0";
+    out << "132/183=0"
+        << "130/110=12304";
+    return out;
+}
+
+uint32_t fill(frmMain& w, const char* panel) {
+    return w.Shape(QLatin1String(panel))->fillColor();
+}
+
+} // namespace
+
+class TestUploadDevice : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Fixture> f;
+
+    frmMain& start() {
+        f = std::make_unique<Fixture>();
+        QString error;
+        if (!f->start(false, &error)) qFatal("start-up failed: %s", qPrintable(error));
+        return f->window();
+    }
+
+private slots:
+    void initTestCase() { TestEnv::isolateSettings(); }
+    void cleanup() { f.reset(); }
+
+    void upload_data();
+    void upload();
+    void dataCheckStopsBeforeAnythingIsSent_data();
+    void dataCheckStopsBeforeAnythingIsSent();
+    void failedStoreFailsTheUpload();
+    void deviceLackingAParameterStillUploads();
+};
+
+void TestUploadDevice::upload_data() {
+    QTest::addColumn<bool>("completo");
+    QTest::newRow("configuration") << false;
+    QTest::newRow("with calibration data") << true;
+}
+
+void TestUploadDevice::upload() {
+    QFETCH(bool, completo);
+    frmMain& w = start();
+    loadConfiguration(w);
+    QCOMPARE(programState().ConfigFromFile, 1);
+    QCOMPARE(fill(w, "ShapeCfg1"), VbColor::WarningYellow);
+    f->vp.clearJournal();
+
+    completo ? w.MnuUploadCompleto_Click() : w.MnuUpload_Click();
+
+    QCOMPARE(writes(f->vp.journal()), expectedWrites(completo));
+    QCOMPARE(frmOK::instance().LblStato->text(), QStringLiteral("Upload ok"));
+    QVERIFY(frmOK::instance().isVisible());
+    QCOMPARE(w.TCfg_Param(50)->text().trimmed(), QStringLiteral("12304"));
+    QCOMPARE(programState().ConfigFromFile, 0);
+    QVERIFY(!General::OperationBusy(OpUpload));
+    // The configuration panels are the device's now; the calibration panels only
+    // when the calibration data went along.
+    for (const QString& name : frmMain::ConfigurationPanelNames())
+        QCOMPARE(w.Shape(name)->fillColor(), VbColor::NormalPanel);
+    for (const QString& name : frmMain::CalibrationPanelNames())
+        QCOMPARE(w.Shape(name)->fillColor(), completo ? VbColor::NormalPanel : VbColor::WarningYellow);
+    QCOMPARE(FrmDigOutsCfg::instance().ShapeDigOutsCfg->fillColor(), VbColor::NormalPanel);
+    // The positioner holds what was written.
+    QCOMPARE(f->vp.parameter(50)->i, 50);
+    QCOMPARE(f->vp.parameter(24)->i, 625);
+}
+
+void TestUploadDevice::dataCheckStopsBeforeAnythingIsSent_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("completo");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Kp empty") << 0 << "" << false << "Inf: Parameter <Kp opening> NOT defined!";
+    QTest::newRow("Kp 1.2a") << 0 << "1.2a" << false << "Inf: Parameter <Kp opening> NOT numeric (1.2a)!";
+    QTest::newRow("DP offset, with calibration")
+        << 9 << "" << true << "Inf: Parameter <DP Offset at 10.0% (bar)> NOT defined!";
+    QTest::newRow("byte beyond 255") << 42 << "256" << false
+                                     << "Inf: Parameter <Damping factor open> out of range!";
+    QTest::newRow("byte x10 beyond 255")
+        << 44 << "25.6" << false << "Inf: Parameter <Sweep pressure (bar)> out of range!";
+    QTest::newRow("integer beyond 32 bits")
+        << 43 << "30000000" << false << "Inf: Parameter <Switched ctrl err threshold (%)> out of range!";
+    QTest::newRow("curve point 101") << 51 << "101" << false
+                                     << "Inf: Parameter <User Curve Y % (1)> out of range!";
+    QTest::newRow("mask never read") << 68 << "" << false << "Inf: Parameter <Digital OUT 1> NOT defined!";
+}
+
+void TestUploadDevice::dataCheckStopsBeforeAnythingIsSent() {
+    QFETCH(int, index);
+    QFETCH(QString, text);
+    QFETCH(bool, completo);
+    QFETCH(QString, line);
+    frmMain& w = start();
+    loadConfiguration(w);
+    if (index == 51)
+        DSModule::SetUserCurvePoint(1, text.toDouble());
+    else if (index == 68)
+        DSModule::ClearDigOutCfg();
+    else
+        w.TCfg_Param(index)->setText(text);
+    eventList().clear();
+    f->vp.clearJournal();
+
+    completo ? w.MnuUploadCompleto_Click() : w.MnuUpload_Click();
+
+    QCOMPARE(f->vp.journalCount(), 0);
+    QCOMPARE(eventList().count(), 1);
+    const QString shown = eventList().line(0);
+    QCOMPARE(shown.left(5) + shown.mid(25), line);
+    QCOMPARE(programState().ConfigFromFile, 1);
+}
+
+void TestUploadDevice::failedStoreFailsTheUpload() {
+    frmMain& w = start();
+    loadConfiguration(w);
+    // The store is the last write: the positioner refuses it with a device error.
+    f->vp.setCommandHandler(130, [](VirtualPositioner& vp, const VpRequest& r) {
+        if (r.parameterNumber == 110) return VpAnswer{32, {}}; // busy
+        VpParameter p = *vp.parameter(r.parameterNumber);
+        p.i = int32_t((uint32_t(uint8_t(r.data.at(2))) << 24) | (uint32_t(uint8_t(r.data.at(3))) << 16) |
+                      (uint32_t(uint8_t(r.data.at(4))) << 8) | uint32_t(uint8_t(r.data.at(5))));
+        vp.setParameter(r.parameterNumber, p);
+        VpAnswer a;
+        a.data = r.data.left(6);
+        return a;
+    });
+    w.MnuUpload_Click();
+    QCOMPARE(frmOK::instance().LblStato->text(), QStringLiteral("Upload failed"));
+    QCOMPARE(programState().ConfigFromFile, 1); // still the file's
+    QCOMPARE(fill(w, "ShapeCfg1"), VbColor::WarningYellow);
+}
+
+void TestUploadDevice::deviceLackingAParameterStillUploads() {
+    frmMain& w = start();
+    loadConfiguration(w);
+    f->vp.removeParameter(183); // firmware without spool oscillation detection
+    f->vp.clearJournal();
+    w.MnuUpload_Click();
+    QCOMPARE(frmOK::instance().LblStato->text(), QStringLiteral("Upload ok"));
+    QCOMPARE(writes(f->vp.journal()).last(), QStringLiteral("130/110=12304"));
+}
+
+QTEST_MAIN(TestUploadDevice)
+#include "tst_upload_device.moc"

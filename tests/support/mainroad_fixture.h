@@ -1,0 +1,52 @@
+// The real main window started against the virtual positioner over a pseudo-terminal,
+// as the tool starts from the command line but without its dialogs: RS232 on a COM
+// port mapped to the positioner, start-up's nineteen steps, then the window's own
+// download, upload and refresh procedures. For the end-to-end tests and the benchmark.
+#pragma once
+
+#include "console/frmmain.h"
+#include "virtual_positioner.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace MainRoad {
+
+// The COM number the fixture maps to the positioner.
+constexpr int VpCom = 5;
+
+// The positioner's requests as "cmd/par" (par only for 128..135), in order.
+QStringList requests(const QList<VpRequest>& journal);
+QStringList requests(const VirtualPositioner& vp);
+
+// The parameter writes (128, 130, 132) as "cmd/par=value", the value as the
+// positioner received it.
+QStringList writes(const QList<VpRequest>& journal);
+
+// The reads a download sends for a firmware minor, after the identity reads 12 and 13,
+// transcribed from the device documentation's table of commands by index.
+QStringList downloadReads(int minor);
+
+class Fixture {
+public:
+    Fixture();
+    ~Fixture();
+
+    VirtualPositioner vp;
+
+    // Starts the positioner and loads the window (automatic refresh as given, which
+    // also schedules the first-activation download; the refresh timer is stopped
+    // again so that the tests drive the ticks). False with a reason on failure.
+    bool start(bool autoComm, QString* error);
+    frmMain& window() { return *m_window; }
+
+    // Short reply time-out for tests that let the device fall silent; 0 restores it.
+    static void useReplyTimeout(int ms);
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<frmMain> m_window;
+};
+
+} // namespace MainRoad
