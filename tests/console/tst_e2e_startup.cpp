@@ -124,8 +124,9 @@ private slots:
                 if (r.command == 135 && r.parameterNumber == parameter) return true;
             return false;
         };
-        // The tool runs on this thread: wait with its event loop going.
-        QTRY_VERIFY_WITH_TIMEOUT(firmwareRead(), 10000);
+        // The tool runs on this thread: wait with its event loop going (the first
+        // activation's download runs before the first refresh tick).
+        QTRY_VERIFY_WITH_TIMEOUT(firmwareRead() && !ticks.isEmpty(), 10000);
         const QList<VpRequest> journal = vp.journal();
         QCOMPARE(journal[0].command, 0);
         QVERIFY(!journal[0].longFrame);
