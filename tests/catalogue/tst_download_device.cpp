@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
+using MainRoad::AtRequest;
 using MainRoad::Fixture;
 
 namespace {
@@ -33,27 +35,6 @@ VpParameter byte(uint8_t v) {
     p.b = v;
     return p;
 }
-
-// Runs `act` once the positioner has received `count` requests, from inside the
-// download's own event processing (the request engine's yield point).
-class AtRequest : public QObject {
-public:
-    AtRequest(const VirtualPositioner& vp, int count, std::function<void()> act)
-        : m_vp(vp), m_count(count), m_act(std::move(act)) {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (m_vp.journalCount() < m_count) return;
-            m_timer.stop();
-            m_act();
-        });
-        m_timer.start(0);
-    }
-
-private:
-    const VirtualPositioner& m_vp;
-    int m_count;
-    std::function<void()> m_act;
-    QTimer m_timer;
-};
 
 QString result() {
     return frmOK::instance().LblStato->text();
@@ -103,8 +84,12 @@ void TestDownloadDevice::fullDownload() {
     QFETCH(int, minor);
     frmMain& w = start(VpFirmware(firmware));
     QVERIFY(w.txtLongAddress->text().trimmed().isEmpty());
+    QList<int> bar;
+    const auto track = connect(FrmWait::instance().ProgressBarWait, &QProgressBar::valueChanged,
+                               [&](int value) { bar << value; });
 
     w.MnuDownload_Click();
+    disconnect(track);
 
     // The identification first (the device is not known yet), then the identity reads
     // and the parameters; the positioner's configuration is consistent, so no fix.
@@ -112,7 +97,10 @@ void TestDownloadDevice::fullDownload() {
     QCOMPARE(result(), QStringLiteral("Download ok"));
     QVERIFY(frmOK::instance().isVisible());
     QVERIFY(!FrmWait::instance().isVisible());
-    QCOMPARE(FrmWait::instance().ProgressBarWait->value(), 100);
+    // Every index counts its step, read or skipped by the firmware: 2 identity reads,
+    // 92 indexes and the first fix make 95 of 98 before the bar is set to 100.
+    QCOMPARE(bar.mid(bar.size() - 2), QList<int>({95 * 100 / 98, 100}));
+    QVERIFY(std::is_sorted(bar.begin(), bar.end()));
     QVERIFY(programState().DownloadDone);
     QVERIFY(!General::OperationBusy(OpDownload));
     QCOMPARE(programState().ConfigFromFile, 0);

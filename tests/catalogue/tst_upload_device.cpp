@@ -5,6 +5,7 @@
 #include "catalogue/dsmodule_binding.h"
 #include "catalogue/dsmodule_lists.h"
 #include "console/frmok.h"
+#include "console/frmwait.h"
 #include "console/shapes.h"
 #include "link/eventlist.h"
 #include "link/interlock.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using MainRoad::Fixture;
@@ -148,6 +150,8 @@ private slots:
     void dataCheckStopsBeforeAnythingIsSent();
     void failedStoreFailsTheUpload();
     void deviceLackingAParameterStillUploads();
+    void abortLeavesTheFilesConfiguration();
+    void noPortChosenOnlyChecks();
 };
 
 void TestUploadDevice::upload_data() {
@@ -257,6 +261,36 @@ void TestUploadDevice::deviceLackingAParameterStillUploads() {
     w.MnuUpload_Click();
     QCOMPARE(frmOK::instance().LblStato->text(), QStringLiteral("Upload ok"));
     QCOMPARE(writes(f->vp.journal()).last(), QStringLiteral("130/110=12304"));
+}
+
+void TestUploadDevice::abortLeavesTheFilesConfiguration() {
+    frmMain& w = start();
+    loadConfiguration(w);
+    f->vp.clearJournal();
+    MainRoad::AtRequest abort(f->vp, 20, [] { FrmWait::instance().CmdAbort->click(); });
+    w.MnuUpload_Click();
+    QCOMPARE(frmOK::instance().LblStato->text(), QStringLiteral("Upload aborted"));
+    QVERIFY(f->vp.journalCount() <= 21);
+    QVERIFY(!MainRoad::writes(f->vp.journal()).contains(QStringLiteral("130/110=12304")));
+    QCOMPARE(programState().ConfigFromFile, 1);
+    QVERIFY(!General::OperationBusy(OpUpload));
+}
+
+void TestUploadDevice::noPortChosenOnlyChecks() {
+    frmMain& w = start();
+    loadConfiguration(w);
+    w.TCfg_Param(0)->clear();
+    programState().ComPortNumber = -1;
+    eventList().clear();
+    frmOK::instance().hide();
+    f->vp.clearJournal();
+    w.MnuUpload_Click(); // the Data Check still lists its failure
+    QCOMPARE(eventList().count(), 1);
+    w.TCfg_Param(0)->setText(QStringLiteral("2.5"));
+    QVERIFY(!w.InviaParametri(false)); // the transfer returns at once, without a window
+    QVERIFY(!frmOK::instance().isVisible());
+    QVERIFY(!FrmWait::instance().isVisible());
+    QCOMPARE(f->vp.journalCount(), 0);
 }
 
 QTEST_MAIN(TestUploadDevice)

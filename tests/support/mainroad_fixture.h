@@ -9,6 +9,8 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace MainRoad {
@@ -27,6 +29,27 @@ QStringList writes(const QList<VpRequest>& journal);
 // The reads a download sends for a firmware minor, after the identity reads 12 and 13,
 // transcribed from the device documentation's table of commands by index.
 QStringList downloadReads(int minor);
+
+// Runs `act` once the positioner has received `count` requests, from inside the
+// download's own event processing (the request engine's yield point).
+class AtRequest : public QObject {
+public:
+    AtRequest(const VirtualPositioner& vp, int count, std::function<void()> act)
+        : m_vp(vp), m_count(count), m_act(std::move(act)) {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (m_vp.journalCount() < m_count) return;
+            m_timer.stop();
+            m_act();
+        });
+        m_timer.start(0);
+    }
+
+private:
+    const VirtualPositioner& m_vp;
+    int m_count;
+    std::function<void()> m_act;
+    QTimer m_timer;
+};
 
 class Fixture {
 public:
