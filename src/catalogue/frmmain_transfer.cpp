@@ -167,7 +167,8 @@ void frmMain::CmdDownload_Click() {
 }
 
 bool frmMain::DownloadParametri(bool showResult) {
-    if (programState().ComPortNumber < 1) return false;
+    // No port chosen (or no link yet): nothing to download from, nothing shown.
+    if (programState().ComPortNumber < 1 || !m_Packet) return false;
     bool ok = true;
     General::BeginOperation(OpDownload);
     ShowWaitWindow(QStringLiteral("Downloading"));
@@ -263,7 +264,7 @@ bool frmMain::VerificaParametri(bool completo) {
 }
 
 bool frmMain::InviaParametri(bool completo) {
-    if (programState().ComPortNumber < 1) return false;
+    if (programState().ComPortNumber < 1 || !m_Packet) return false;
     bool ok = true;
     General::BeginOperation(OpUpload);
     CckTuningMONO->setCheckState(Qt::Unchecked);
