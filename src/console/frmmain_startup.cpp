@@ -9,6 +9,7 @@
 #include "console/frmmain.h"
 
 #include "catalogue/dsmodule_lists.h"
+#include "catalogue/dsmodule_status.h"
 #include "catalogue/gestgen.h"
 #include "console/access_apply.h"
 #include "console/changepriority.h"
@@ -17,6 +18,7 @@
 #include "console/pos_sensor_strip.h"
 #include "console/settings.h"
 #include "console/startup_seams.h"
+#include "console/window_decodehost.h"
 #include "link/clspacket.h"
 #include "link/eventlist.h"
 #include "link/frmselezione.h"
@@ -91,6 +93,8 @@ void frmMain::setStartupTrace(std::function<void(int)> trace) {
 void frmMain::connectStartup() {
     m_environment = DefaultStartupEnvironment();
     General::SetInterlockHost(this);
+    // The status words (command 48 and the parameters 86..89) publish into this window.
+    DSModule::SetStatusHost(&DefaultStatusHost());
     // The catalogue's linked writes and the configuration windows send through here.
     Seams::SetHARTRunRequest([](int16_t command, int32_t parameter, const QString& data, int16_t maxretry) {
         frmMain* main = frmMain::instance();

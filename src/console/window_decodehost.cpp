@@ -8,11 +8,13 @@
 #include "console/frmabout.h"
 #include "console/frmmain.h"
 #include "console/general_firmware.h"
+#include "console/shapes.h"
 #include "link/hart_request_seam.h"
 #include "link/program_state.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -122,4 +124,47 @@ void WindowDecodeHost::TrendAddPoint(const TrendSample& sample) {
 
 bool WindowDecodeHost::RestartTrendStream() {
     return Seams::HARTRunRequest(150, 1, QStringLiteral("1"), 5);
+}
+
+DSModule::StatusHost& DefaultStatusHost() {
+    static WindowStatusHost host;
+    return host;
+}
+
+void WindowStatusHost::SetStatusInfoText(const QString& text) {
+    frmMain* main = frmMain::instance();
+    if (main && main->TxtInfo_uiStatus03) main->TxtInfo_uiStatus03->setPlainText(text);
+}
+
+QString WindowStatusHost::CalibStatusFieldText() const {
+    frmMain* main = frmMain::instance();
+    QLineEdit* box = main ? main->TCfg_Param(36) : nullptr;
+    return box ? box->text() : QString();
+}
+
+QString WindowStatusHost::TuneStatusFieldText() const {
+    frmMain* main = frmMain::instance();
+    QLineEdit* box = main ? main->TCfg_Param(37) : nullptr;
+    return box ? box->text() : QString();
+}
+
+void WindowStatusHost::SetLampColour(DSModule::DigitalLamp lamp, const QColor& colour) {
+    frmMain* main = frmMain::instance();
+    if (!main) return;
+    ShapeLamp* shape = nullptr;
+    switch (lamp) {
+    case DSModule::DigitalLamp::In1:
+        shape = main->ShDigIn(1);
+        break;
+    case DSModule::DigitalLamp::In2:
+        shape = main->ShDigIn(2);
+        break;
+    case DSModule::DigitalLamp::Out1:
+        shape = main->ShDigOut(1);
+        break;
+    case DSModule::DigitalLamp::Out2:
+        shape = main->ShDigOut(2);
+        break;
+    }
+    if (shape) shape->setFillColor(VbColor::fromQColor(colour));
 }

@@ -4,6 +4,7 @@
 // only the decoder's own state changes.
 #pragma once
 
+#include "catalogue/dsmodule_status.h"
 #include "link/decodehost.h"
 
 class WindowDecodeHost : public DecodeHost {
@@ -30,3 +31,16 @@ public:
     void TrendAddPoint(const TrendSample& sample) override;
     bool RestartTrendStream() override;
 };
+
+// Where the status words land in the running tool: the main window's "SYSTEM STATUS"
+// box TxtInfo_uiStatus03, its calibration and self-tune status boxes (TCfg_Param 36,
+// 37) and the lamps ShDigIn(1..2), ShDigOut(1..2). Looked up at each call, so it
+// writes nothing while there is no main window. The main window registers it.
+class WindowStatusHost : public DSModule::StatusHost {
+public:
+    void SetStatusInfoText(const QString& text) override;
+    QString CalibStatusFieldText() const override;
+    QString TuneStatusFieldText() const override;
+    void SetLampColour(DSModule::DigitalLamp lamp, const QColor& colour) override;
+};
+DSModule::StatusHost& DefaultStatusHost();

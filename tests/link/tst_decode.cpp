@@ -12,6 +12,7 @@
 #include "console/frmabout.h"
 #include "console/frmmain.h"
 #include "console/general_firmware.h"
+#include "console/shapes.h"
 #include "decode_rig.h"
 #include "link/program_state.h"
 #include "test_env.h"
@@ -280,6 +281,40 @@ private slots:
         QVERIFY(!expected.isEmpty());
         for (const QString& line : expected)
             QVERIFY2(buffer.contains(line), qPrintable(line));
+    }
+
+    // The main window registers its own status host: a command-48 reply lands in
+    // "SYSTEM STATUS" and the lamps without any host put in by the test, and the
+    // calibration status read from the device closes the round.
+    void statusWordsReachTheMainWindow() {
+        QCOMPARE(rig.identify(), int16_t(PacketOk));
+        VpParameter completed;
+        completed.type = VpWireType::Int32;
+        completed.i = 4113;
+        rig.vp().setParameter(DSModule::GetHARTParNum(36), completed);
+        QCOMPARE(readParameter(131, DSModule::GetHARTParNum(36)), int16_t(PacketOk));
+        const QString calib = m().TCfg_Param(36)->text();
+        QCOMPARE(calib, QString("Loop curr.ADC 4mA calib.completed"));
+        // Word 1 bit 0, word 2 bit 2, word 3 bits 2 (also instantaneous) and 3,
+        // word 4 digital input 1 and output 2 on.
+        rig.vp().setAdditionalStatus(QByteArray::fromHex("01040C0900"));
+        QCOMPARE(rig.request(48), int16_t(PacketOk));
+        const QStringList lines = m().TxtInfo_uiStatus03->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.value(0), QString("Error [latched] - user configuration has been reset"));
+        QCOMPARE(lines.value(1), QString("Error [instantaneous] - DP sensor out of range"));
+        QCOMPARE(lines.value(2), QString("Error [latched] - supply pressure sensor out of range"));
+        QVERIFY(!lines.contains("Error [latched] - DP sensor out of range"));
+        QCOMPARE(lines.last(), calib);
+        QCOMPARE(m().ShDigIn(1)->fillColor(), VbColor::Rgb(0, 255, 0));
+        QCOMPARE(m().ShDigIn(2)->fillColor(), VbColor::Rgb(0, 0, 0));
+        QCOMPARE(m().ShDigOut(1)->fillColor(), VbColor::Rgb(0, 0, 0));
+        QCOMPARE(m().ShDigOut(2)->fillColor(), VbColor::Rgb(255, 255, 0));
+        // The next round replaces the box and puts the lamps out.
+        rig.vp().setAdditionalStatus(QByteArray::fromHex("0000000000"));
+        QCOMPARE(rig.request(48), int16_t(PacketOk));
+        QCOMPARE(m().TxtInfo_uiStatus03->toPlainText().split(u'\n', Qt::SkipEmptyParts), QStringList{calib});
+        QCOMPARE(m().ShDigIn(1)->fillColor(), VbColor::Rgb(0, 0, 0));
+        QCOMPARE(m().ShDigOut(2)->fillColor(), VbColor::Rgb(0, 0, 0));
     }
 
     // ---------------------------------------------------------------- firmware version
