@@ -13,9 +13,11 @@
 #include "test_env.h"
 #include "virtual_positioner.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -322,14 +324,22 @@ void TestRequestEngine::silentDeviceThatComesBackSucceeds() {
 }
 
 void TestRequestEngine::unpluggedAdapterRecoversWhenBack() {
+    // The port is named by a link that comes and goes with the adapter, as the
+    // /dev/serial/by-id names do (a freed pseudo-terminal number may be taken at
+    // once by another program, so the pseudo-terminal's own path is no proof).
+    QTemporaryDir dir;
+    const QString byId = dir.filePath(QStringLiteral("usb-Quorvin-Pelvo-if00"));
+    QVERIFY(QFile::link(vp_->toolPath(), byId));
+    LinkFixture::configurePort(kPort, byId);
     QVERIFY(openPort());
     identify();
     // The adapter is pulled: the exchange meets a hang-up, which counts as a time-out,
-    // and the reopen finds no device node.
+    // and the reopen finds no device.
     vp_->hangUp();
+    QVERIFY(QFile::remove(byId));
     QVERIFY(!RequestEngine::HARTRunRequest(host_, kReadInt, kParameter, QString(), 5));
     const QString opening = QStringLiteral("Error on port opening (7)");
-    const QString why = QStringLiteral("COM7 (%1): no such device").arg(vp_->toolPath());
+    const QString why = QStringLiteral("COM7 (%1): no such device").arg(byId);
     QStringList expected{QStringLiteral("1) TIMEOUT for ") + d(131, -1, 50), opening, why};
     for (int i = 2; i <= 5; ++i)
         expected << QStringLiteral("%1) Port Error").arg(i);
@@ -337,11 +347,11 @@ void TestRequestEngine::unpluggedAdapterRecoversWhenBack() {
     QCOMPARE(LinkFixture::logEntries(), expected);
     QCOMPARE(programState().ComPortHandle, -1);
 
-    // Plugged in again (a new node): the next request finds the port closed and opens
-    // it after its loop; from then on requests go through.
+    // Plugged in again: the next request finds the port closed and opens it after its
+    // loop; from then on requests go through.
     vp_->stop();
     QVERIFY(vp_->start());
-    LinkFixture::configurePort(kPort, vp_->toolPath());
+    QVERIFY(QFile::link(vp_->toolPath(), byId));
     vp_->clearJournal();
     QVERIFY(!RequestEngine::HARTRunRequest(host_, kReadInt, kParameter, QString(), 5));
     QVERIFY(programState().ComPortHandle >= 0);

@@ -6,7 +6,9 @@
 #include "vp_link.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <bit>
@@ -453,7 +455,15 @@ private slots:
     }
 
     void worksAgainWhenThePortIsBack() {
+        // The port is named by a link that comes and goes with the adapter, as the
+        // /dev/serial/by-id names do (a freed pseudo-terminal number may be taken at
+        // once by another program, so the pseudo-terminal's own path is no proof).
+        QTemporaryDir dir;
+        const QString byId = dir.filePath(QStringLiteral("usb-Quorvin-Pelvo-if00"));
+        QVERIFY(QFile::link(link.vp().toolPath(), byId));
+        QSettings().setValue(QStringLiteral("Ports/COM%1").arg(link.comNumber()), byId);
         link.vp().hangUp();
+        QVERIFY(QFile::remove(byId));
         QCOMPARE(rs232(link.handle(), link.shortRequest(0)).result, qvlib::kExchangeTimeout);
         // What the request engine does after a time-out: close, and open again.
         QCOMPARE(qvlib::ClosePort(link.handle()), qvlib::kPortOk);
@@ -463,8 +473,8 @@ private slots:
         QCOMPARE(qvlib::OpenPort(handle, int16_t(link.comNumber()), in, out),
                  int(qvlib::PortError::NoSuchDevice)); // the node went with the adapter
         link.vp().stop();
-        QVERIFY(link.vp().start()); // plugged in again, under a new path
-        QSettings().setValue(QStringLiteral("Ports/COM%1").arg(link.comNumber()), link.vp().toolPath());
+        QVERIFY(link.vp().start()); // plugged in again, under a new pseudo-terminal
+        QVERIFY(QFile::link(link.vp().toolPath(), byId));
         QCOMPARE(qvlib::OpenPort(handle, int16_t(link.comNumber()), in, out), qvlib::kPortOk);
         QCOMPARE(qvlib::SetupPort(handle, 57600, 8, 1, 0, 0), qvlib::kPortOk);
         const Exchange e = rs232(handle, link.shortRequest(0));
