@@ -147,6 +147,8 @@ AccessInputs gatherInputs(int mode, int level) {
     in.tuneResultOk = General::GetTuneResultOk();
     in.firmwareMinorAtLeast2 = General::FirmwareMinorAtLeast2();
     in.firmwareMinorAtLeast3 = General::FirmwareMinorAtLeast3();
+    in.dacLimit75 = General::GetDacLimitAvailable(75);
+    in.dacLimit76 = General::GetDacLimitAvailable(76);
 
     QWidget* main = window(AccessWindows::frmMain);
     in.mono = isTicked(main, QStringLiteral("CckTuningMONO"));

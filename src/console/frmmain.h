@@ -306,7 +306,20 @@ public:
     void ReleaseRefreshCycle();
 
     // ---- Parameter controls, editors and copy actions ---------------------------------
-    // (added by their work)
+    // (frmmain_editors.cpp) A double-click on a parameter box opens the parameter
+    // editor FrmSendPar for it, reading the value first when the box holds no number.
+    void TCfg_Param_DblClick(int index);
+
+    // ---- Calibration and action requests -------------------------------------------------
+    // (frmmain_calib.cpp) CmdCalib 1 opens the set-up wizard, 2..5 ask FrmAlertCal;
+    // the restore and the sensor adjustment ask FrmAlertAct; the request register and
+    // status-word buttons send at once.
+    void CmdCalib_Click(int index);
+    void CmdRestore_Click();
+    void CmdPosSensorAdjust_Click();
+    void CmdREQ110_Click(int index);
+    void CmdClear_uiStatus0and2_Click();
+    void CmdRefresh_uiStatus03_Click();
 
 protected:
     void changeEvent(QEvent* event) override;     // activation: Form Activate
@@ -326,6 +339,9 @@ private:
     // Start-up: handlers of the main loop, hand-over of the lists and the window to the
     // units that fill and rule them (frmmain_startup.cpp).
     void connectStartup();
+    // Editors and calibration buttons: the double-clicks of the parameter boxes and the
+    // clicks of the calibration and request buttons (frmmain_editors.cpp).
+    void connectEditors();
     void releaseStartup(); // the link objects go with the window
     void connectTransfer();
     void ShowWaitWindow(const QString& activity);

@@ -158,6 +158,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     connectNavigation();
     connectStartup();
     connectTransfer();
+    connectEditors();
 
     // The value lists fill and read the window's list boxes; the access rules reach
     // the controls through the registered window.
