@@ -9,7 +9,9 @@
 #include "console/frmmain.h"
 
 #include "catalogue/dsmodule_catalogue.h"
+#include "console/general_firmware.h"
 #include "console/settings.h"
+#include "console/shapes.h"
 #include "console/startup_seams.h"
 #include "link/frmselezione.h"
 #include "link/interlock.h"
@@ -19,7 +21,11 @@
 #include "virtual_positioner.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -147,6 +153,74 @@ private slots:
         const int afterExit = vp.journalCount();
         QVERIFY(!w.HARTRunRequest(0, 0));
         QCOMPARE(vp.journalCount(), afterExit);
+    }
+
+    // The started tool's own request path: each wire type read with HARTRunRequest
+    // lands in the main window's fields (not in a test host), as do the status
+    // words, the live variables and the identity texts.
+    void repliesLandInTheMainWindow() {
+        Settings::WriteCommChoice(ComModeRS232, VpCom, false); // no download, no refresh
+        frmMain& w = start();
+        int dialogs = 0;
+        acceptCommDialogWhenShown(&dialogs);
+        w.Form_Load();
+        QCOMPARE(dialogs, 1);
+        QVERIFY(programState().ComPortHandle >= 0);
+
+        const auto put = [&](int16_t index, VpWireType type, double value) {
+            VpParameter p;
+            p.type = type;
+            p.f = float(value);
+            p.i = int32_t(value);
+            p.b = uint8_t(value);
+            vp.setParameter(DSModule::GetHARTParNum(index), p);
+        };
+        put(0, VpWireType::Float, 2.5);   // Kp opening, "0.0"
+        put(6, VpWireType::Int32, 125);   // dead band in 0.01 %
+        put(36, VpWireType::Int32, 4113); // calibration status text
+        put(18, VpWireType::Byte, 3);     // service mode
+        put(42, VpWireType::Byte, 5);     // damping factor
+        vp.setFirmware(VpFirmware::V1_2);
+        vp.setAdditionalStatus(QByteArray::fromHex("0100000100"));
+        vp.setDeviceVariable(0, 57, 42.5f);
+        vp.setDeviceVariable(1, 57, 45.0f);
+        vp.setDeviceVariable(2, 39, 12.0f);
+
+        const auto read = [&](int16_t command, int16_t index) {
+            return w.HARTRunRequest(command, DSModule::GetHARTParNum(index));
+        };
+        QVERIFY(read(129, 0));
+        QVERIFY(read(131, 6));
+        QVERIFY(read(131, 36));
+        QVERIFY(read(133, 18));
+        QVERIFY(read(133, 42));
+        QVERIFY(read(135, FirmwareVersionIndex));
+        QVERIFY(w.HARTRunRequest(48, 0));
+        QVERIFY(w.HARTRunRequest(3, 0));
+        QVERIFY(w.HARTRunRequest(13, 0));
+        QCOMPARE(programState().UpdatingControls, 0);
+
+        QCOMPARE(w.LbSerialNumber->text(), QString("P0004779")); // device id 0x0012AB
+        QCOMPARE(w.TCfg_Param(49)->text(), QString("0012AB"));
+        QCOMPARE(w.TCfg_Param(0)->text(), QString("2.5"));
+        QCOMPARE(w.TCfg_Param(6)->text(), QString("1.25"));
+        QCOMPARE(w.TCfg_Param(36)->text(), QString("Loop curr.ADC 4mA calib.completed"));
+        QCOMPARE(w.CmbCfg_Param(18)->currentText(), QString("In Service"));
+        QCOMPARE(w.TCfg_Param(42)->text(), QString("5"));
+        QCOMPARE(General::FirmwareMinorAtLeast3(), false); // the 1.2 text reached the predicates
+        const QStringList status = w.TxtInfo_uiStatus03->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(status.value(0), QString("Error [latched] - user configuration has been reset"));
+        QCOMPARE(status.last(), QString("Loop curr.ADC 4mA calib.completed"));
+        QCOMPARE(w.ShDigIn(1)->fillColor(), VbColor::Rgb(0, 255, 0));
+        QCOMPARE(w.TDEVVAR(0)->text(), QString("42.50"));
+        QCOMPARE(w.TDEVVAR(2)->text(), QString("12.00"));
+        QCOMPARE(w.TELABVAR(0)->text(), QString("2.50"));
+        QCOMPARE(w.ProgBarActPos->value(), 4250);
+        QCOMPARE(w.txtHARTTag->text(), QString("PV-101  "));
+        QCOMPARE(w.LbDesc->text(), QString("FEED WATER VALVE"));
+
+        w.close();
+        QCOMPARE(endCalls, 1);
     }
 
     void noPortRunsOffline() {

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -417,6 +418,47 @@ private slots:
         QCOMPARE(rig.request(131, 128), int16_t(errorClass));
         QCOMPARE(rig.packet().ReplyByteCount(), uint8_t(2));
         QCOMPARE(m().TCfg_Param(47)->text(), QString());
+    }
+
+    // Replies of every decoded command with random data of random length: the
+    // decoder never crashes, never leaves the guard raised, and what it cannot
+    // read whole is refused as too short.
+    void randomRepliesAreSafe_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("parameter");
+        QTest::addColumn<QString>("request"); // the writes carry a value
+        for (int c : {0, 3, 6, 12, 13, 17, 18, 33, 48, 128, 129, 130, 131, 132, 133, 135, 150, 160}) {
+            const bool write = c == 6 || c == 128 || c == 130 || c == 132 || c == 150;
+            QTest::newRow(qPrintable(QString::number(c))) << c << (c == 33 ? 3 : 0) << (write ? "1" : "");
+        }
+    }
+    void randomRepliesAreSafe() {
+        QFETCH(int, command);
+        QFETCH(int, parameter);
+        QFETCH(QString, request);
+        QRandomGenerator random(uint32_t(command) * 7919u + 1u);
+        for (int round = 0; round < 12; ++round) {
+            QVERIFY(rig.open());
+            rig.vp().setStreamPeriod(60000);
+            if (command != 0) QCOMPARE(rig.identify(), int16_t(PacketOk));
+            QByteArray data(random.bounded(49), Qt::Uninitialized);
+            for (char& b : data)
+                b = char(random.bounded(256));
+            // Parameter replies name a parameter of the catalogue, so that their branches run.
+            const int16_t number = DSModule::GetHARTParNum(int16_t(random.bounded(DSModule::CfgParamCount)));
+            if (command >= 128 && command <= 135 && data.size() >= 2 && number >= 0) {
+                data[0] = char(number >> 8);
+                data[1] = char(number & 0xFF);
+            }
+            rig.vp().setCommandHandler(command, [data](VirtualPositioner&, const VpRequest&) {
+                return VpAnswer{0, data};
+            });
+            const int16_t result =
+                command == 0 ? rig.identify() : rig.request(int16_t(command), parameter, request);
+            QVERIFY2(result == PacketOk || result == PacketReplyTooShort,
+                     qPrintable(QStringLiteral("class %1 for %2").arg(result).arg(QString(data.toHex()))));
+            QCOMPARE(programState().UpdatingControls, 0);
+        }
     }
 
     void responseCode8IsDecoded() {
