@@ -408,6 +408,9 @@ int ClosePort(int32_t handle) {
         port = it->second;
         g_ports.erase(it);
     }
+    // Discard unsent output first: close() would otherwise wait (up to the driver's
+    // closing_wait, 30 s by default) for bytes a stalled adapter never sends.
+    ::tcflush(port->fd, TCIOFLUSH);
     ::close(port->fd);
     return kPortOk;
 }
