@@ -65,9 +65,11 @@ void frmMain::CmdCalib_Click(int index) {
     if (index == 2) listEntry = CmbLCLimsCalib->currentIndex();
     if (index == 3) listEntry = CmbPressSensCalib->currentIndex();
     const CalibAlert alert = CalibRequests::AlertFor(index, listEntry);
+    // No code chosen: no confirmation, and one that is open stays as it was (it must not
+    // be left asking to write "no code").
+    if (alert.DataAlertCal < 0) return;
     FrmAlertCal& confirm = FrmAlertCal::instance();
     confirm.setAlert(alert, AccessSource{indexedName(u"CmdCalib", index)});
-    if (alert.DataAlertCal < 0) return; // no code chosen: no confirmation
     confirm.CmdCalibration->setText(QStringLiteral("Start Calibration"));
     confirm.ShowModeless();
 }

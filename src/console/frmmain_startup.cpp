@@ -12,6 +12,7 @@
 #include "catalogue/dsmodule_status.h"
 #include "catalogue/gestgen.h"
 #include "console/access_apply.h"
+#include "console/calib_requests.h"
 #include "console/changepriority.h"
 #include "console/general_indicators.h"
 #include "console/general_login.h"
@@ -252,12 +253,9 @@ void frmMain::resetWindowState() {
         list->addItems(entries);
         list->setCurrentIndex(0);
     };
-    fill(CmbLCLimsCalib, {QStringLiteral("Loop Current ADC 4mA"), QStringLiteral("Loop Current ADC 20mA")});
-    fill(CmbPressSensCalib,
-         {QStringLiteral("DP Sensor 0bar"), QStringLiteral("DP Sensor 6bar"),
-          QStringLiteral("Supply Pressure Sensor 0bar"), QStringLiteral("Supply Pressure Sensor 6bar"),
-          QStringLiteral("Port A Pressure Sensor 0bar"), QStringLiteral("Port A Pressure Sensor 6bar"),
-          QStringLiteral("Inner loop drive DAC 0bar"), QStringLiteral("Inner loop drive DAC 6bar")});
+    // The entries of the calibration lists in the order of their codes.
+    fill(CmbLCLimsCalib, CalibRequests::LoopCurrentListEntries());
+    fill(CmbPressSensCalib, CalibRequests::PressureSensorListEntries());
 
     for (int16_t index : {18, 26, 48, 67, 70, 71, 79, 80})
         DSModule::InitData_CmbCfg_Param(index);

@@ -159,6 +159,14 @@ private slots:
         fx.main().CmdCalib(3)->click();
         QVERIFY(!alertCal().isVisible()); // no code: no confirmation
         QVERIFY(fx.requests().isEmpty());
+        // An open confirmation stays as it was.
+        fx.main().CmdCalib(4)->click();
+        fx.main().CmdCalib(3)->click();
+        QCOMPARE(int(alertCal().NumAlertCal()), 4);
+        QCOMPARE(alertCal().LbCalibration2->text(), QStringLiteral("ANALOGOP_DAC_4MA ?"));
+        alertCal().CmdCalibration->click();
+        QCOMPARE(fx.requests().size(), 1);
+        QCOMPARE(fx.requests()[0].data, ConsoleFixture::intData(kRegister, 4336));
     }
 
     void startDoesNothingOnceTheRuleNoLongerAllows() {

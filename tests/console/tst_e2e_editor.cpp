@@ -1,0 +1,127 @@
+// The parameter editor and a confirmation in the running tool: the main window loaded
+// (Form Load) against the virtual positioner without the automatic refresh, a user
+// logged in, a double-click on a box, Enter in the editor, and the factory restore
+// confirmed. Nothing is replaced but the communication dialog's answer.
+#include "console/access_apply.h"
+#include "console/frmalertact.h"
+#include "console/frmalertcal.h"
+#include "console/frmmain.h"
+#include "console/frmok.h"
+#include "console/frmsendpar.h"
+#include "console/startup_seams.h"
+#include "console_fixture.h"
+#include "link/program_state.h"
+#include "test_env.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+constexpr int VpCom = 7;
+}
+
+class TestE2eEditor : public QObject {
+    Q_OBJECT
+    VirtualPositioner vp;
+    QTemporaryDir dir;
+    std::unique_ptr<frmMain> window;
+
+    frmMain& load() {
+        window = std::make_unique<frmMain>();
+        frmMain::StartupEnvironment env = frmMain::DefaultStartupEnvironment();
+        env.logFilePath = [this] { return dir.filePath(QStringLiteral("Tarlix.log")); };
+        env.showWarning = [](QWidget*, const QString&, const QString& text) { QFAIL(qPrintable(text)); };
+        env.endProcess = [] {};
+        env.showCommDialog = [](QWidget*) {
+            ProgramState& s = programState();
+            s.ComMode = ComModeRS232;
+            s.ComPortNumber = VpCom;
+            s.AutoCommEnabled = false;
+        };
+        window->setStartupEnvironment(env);
+        window->Form_Load();
+        return *window;
+    }
+
+private slots:
+    void initTestCase() {
+        TestEnv::isolateSettings();
+        QVERIFY(dir.isValid());
+        QString error;
+        QVERIFY2(vp.start(&error), qPrintable(error));
+        QSettings().setValue(QStringLiteral("Ports/COM%1").arg(VpCom), vp.toolPath());
+    }
+    void init() {
+        resetProgramState();
+        StartupSeams::reset();
+    }
+    void cleanup() {
+        FrmSendPar::instance().hide();
+        FrmAlertAct::instance().hide();
+        FrmAlertCal::instance().hide();
+        frmOK::instance().hide();
+        window.reset();
+        StartupSeams::reset();
+    }
+
+    void editsABoxAndConfirmsARestoreInTheRunningTool() {
+        frmMain& w = load();
+        QVERIFY(programState().ComPortHandle >= 0);
+        programState().PasswordLevel = 3;
+        General::ApplyAccessRules(0, 3);
+        vp.clearJournal();
+
+        // The box holds no number yet: the device is identified and the value read first.
+        QLineEdit* deadBand = w.TCfg_Param(6);
+        QVERIFY(deadBand->isEnabled());
+        QTest::mouseDClick(deadBand, Qt::LeftButton);
+        FrmSendPar& editor = FrmSendPar::instance();
+        QVERIFY(editor.isVisible());
+        QList<VpRequest> sent = vp.journal();
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[0].command, 0);
+        QCOMPARE(sent[1].command, 131);
+        QCOMPARE(sent[1].data, ConsoleFixture::readData(50));
+        QCOMPARE(deadBand->text(), QStringLiteral("0.50")); // the reply wrote the box
+        QCOMPARE(editor.TParGen->text(), QStringLiteral("0.50"));
+
+        vp.clearJournal();
+        editor.TParGen->setText(QStringLiteral("1.25"));
+        QTest::keyPress(editor.TParGen, Qt::Key_Return);
+        QTest::keyRelease(editor.TParGen, Qt::Key_Return);
+        QVERIFY(!editor.isVisible());
+        sent = vp.journal();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].command, 130);
+        QCOMPARE(sent[0].data, ConsoleFixture::intData(50, 125));
+        QCOMPARE(deadBand->text(), QStringLiteral("1.25")); // as the device echoed it
+
+        vp.clearJournal();
+        w.CmdRestore->click();
+        FrmAlertAct::instance().CmdYes->click();
+        sent = vp.journal();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].data, ConsoleFixture::intData(110, 12336));
+        QVERIFY(frmOK::instance().isVisible());
+        QVERIFY(!programState().DownloadPending); // the automatic option is off
+
+        // The calibration list as start-up filled it: the entry shown gives its code.
+        vp.clearJournal();
+        w.CmbPressSensCalib->setCurrentText(QStringLiteral("Supply Pressure Sensor 6bar"));
+        w.CmdCalib(3)->click();
+        QCOMPARE(FrmAlertCal::instance().LbCalibration2->text(),
+                 QStringLiteral("the 6bar supply pressure calibration point ?"));
+        FrmAlertCal::instance().CmdCalibration->click();
+        sent = vp.journal();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].data, ConsoleFixture::intData(110, 4224));
+    }
+};
+
+QTEST_MAIN(TestE2eEditor)
+#include "tst_e2e_editor.moc"
