@@ -62,6 +62,21 @@ void applyAccessRules() {
     General::ApplyAccessRulesCurrent();
 }
 
+// A linked write started by a reply runs its own exchange, whose reply is decoded
+// inside this one. The twin's reply has no twin of its own, so a reply decoded
+// there never starts another linked write: a device that answered naming the
+// source parameter again would otherwise nest writes until the stack ran out.
+bool g_linkedWriteRunning = false;
+
+void sendLinked(int16_t i) {
+    if (g_linkedWriteRunning) return;
+    g_linkedWriteRunning = true;
+    struct Release {
+        ~Release() { g_linkedWriteRunning = false; }
+    } release;
+    General::SendLinkedParam(i);
+}
+
 // Replies 128, 129: single-precision values.
 void floatReply(int16_t command, int16_t i, double v) {
     switch (i) {
@@ -86,7 +101,7 @@ void floatReply(int16_t command, int16_t i, double v) {
     }
     // With MONO the closing twin follows its opening parameter; the twin's own
     // reply has no twin, so the chain ends there.
-    if (command == 128 && monoTicked() && (i == 0 || i == 2 || i == 4)) General::SendLinkedParam(i);
+    if (command == 128 && monoTicked() && (i == 0 || i == 2 || i == 4)) sendLinked(i);
 }
 
 void sensorLimitReply(int16_t i, double v) {
@@ -121,7 +136,7 @@ bool integerReply(int16_t command, int16_t i, double v) {
         showFormatted(i, v / 100, "0.0");
     } else if ((i >= 31 && i <= 34) || i == 43 || i == 77 || i == 78) {
         showFormatted(i, v / 100, "0.00");
-        if (command == 130 && i == 32 && monoTicked()) General::SendLinkedParam(32);
+        if (command == 130 && i == 32 && monoTicked()) sendLinked(32);
     } else if (i >= 51 && i <= 66) {
         SetUserCurvePoint(int16_t(i - 50), v / 100);
     } else if (i >= 86 && i <= 89) {
@@ -198,7 +213,7 @@ void byteReply(int16_t command, int16_t i, double v) {
     case 18:
         SetData_CmbCfg_Param(18, code);
         // After a fixed mode was set, the fixed output the device now holds is read again.
-        if (command == 132 && (code == 1 || code == 2)) General::SendLinkedParam(18);
+        if (command == 132 && (code == 1 || code == 2)) sendLinked(18);
         General::ApplyAccessRules(code, programState().PasswordLevel);
         break;
     case 26:
@@ -230,7 +245,7 @@ void byteReply(int16_t command, int16_t i, double v) {
     case 45:
     case 91:
         setCheck(i, code == 1);
-        if (command == 132 && i == 24 && monoTicked()) General::SendLinkedParam(24);
+        if (command == 132 && i == 24 && monoTicked()) sendLinked(24);
         break;
     case 39:
         if (QLineEdit* box = frmAbout::instance().TClDataSource) box->setText(DataSourceText(uint8_t(code)));
@@ -238,7 +253,7 @@ void byteReply(int16_t command, int16_t i, double v) {
     case 42:
     case 46:
         showFormatted(i, v, "0");
-        if (command == 132 && i == 42 && monoTicked()) General::SendLinkedParam(42);
+        if (command == 132 && i == 42 && monoTicked()) sendLinked(42);
         break;
     case 44:
         showFormatted(44, v / 10, "0.0");

@@ -352,6 +352,36 @@ private slots:
         QCOMPARE(programState().UpdatingControls, 0);
         QCOMPARE(rig.vp().parameter(DSModule::GetHARTParNum(1))->f, 2.5f);
     }
+
+    // A device that answers the twin's write naming the source parameter again
+    // (a faulty or foreign reply) does not start a chain of linked writes: a
+    // reply decoded inside a linked write starts none of its own.
+    void replyInsideALinkedWriteStartsNoOtherLinkedWrite_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("data");
+        QTest::newRow("Kp 128") << 128 << 0 << "2.5";
+        QTest::newRow("velocity limit 130") << 130 << 32 << "550";
+        QTest::newRow("velocity enable 132") << 132 << 24 << "1";
+        QTest::newRow("damping 132") << 132 << 42 << "7";
+    }
+    void replyInsideALinkedWriteStartsNoOtherLinkedWrite() {
+        QFETCH(int, command);
+        QFETCH(int, index);
+        QFETCH(QString, data);
+        rig.main().CckTuningMONO->setCheckState(Qt::Checked);
+        const int source = DSModule::GetHARTParNum(int16_t(index));
+        // A write reply echoes the request's data: number and value.
+        rig.vp().setCommandHandler(command, [source](VirtualPositioner&, const VpRequest& r) {
+            QByteArray echo = r.data;
+            echo[0] = char(source >> 8);
+            echo[1] = char(source & 0xFF);
+            return VpAnswer{0, echo};
+        });
+        QCOMPARE(rig.request(int16_t(command), source, data), int16_t(PacketOk));
+        QCOMPARE(rig.seamRequests.size(), 1); // the one twin write of the first reply
+        QCOMPARE(programState().UpdatingControls, 0);
+    }
 };
 
 QTEST_MAIN(TstParamReplies)
