@@ -21,6 +21,7 @@
 #include "virtual_positioner.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,6 +219,18 @@ private slots:
         QCOMPARE(w.ProgBarActPos->value(), 4250);
         QCOMPARE(w.txtHARTTag->text(), QString("PV-101  "));
         QCOMPARE(w.LbDesc->text(), QString("FEED WATER VALVE"));
+
+        // With MONO the write reply of Kp opening writes Kp closing through the
+        // window's own request path, nested inside the first exchange.
+        w.CckTuningMONO->setCheckState(Qt::Checked);
+        QVERIFY(w.HARTRunRequest(128, DSModule::GetHARTParNum(0), QStringLiteral("3.5")));
+        QCOMPARE(w.TCfg_Param(0)->text(), QString("3.5"));
+        QCOMPARE(w.TCfg_Param(1)->text(), QString("3.5"));
+        QCOMPARE(vp.parameter(DSModule::GetHARTParNum(1))->f, 3.5f);
+        QCOMPARE(vp.journal().last().command, 128);
+        QCOMPARE(vp.journal().last().parameterNumber, DSModule::GetHARTParNum(1));
+        QCOMPARE(programState().UpdatingControls, 0);
+        QVERIFY(!programState().UserRequestActive);
 
         w.close();
         QCOMPARE(endCalls, 1);

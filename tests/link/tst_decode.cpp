@@ -18,6 +18,7 @@
 #include "test_env.h"
 #include "tools/frmsetup_pages.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -441,6 +442,8 @@ private slots:
             QVERIFY(rig.open());
             rig.vp().setStreamPeriod(60000);
             if (command != 0) QCOMPARE(rig.identify(), int16_t(PacketOk));
+            // Every other round with MONO: the linked writes run on random replies too.
+            m().CckTuningMONO->setCheckState(round % 2 ? Qt::Checked : Qt::Unchecked);
             QByteArray data(random.bounded(49), Qt::Uninitialized);
             for (char& b : data)
                 b = char(random.bounded(256));
