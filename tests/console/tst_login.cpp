@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -110,6 +111,8 @@ private slots:
     void changePasswordWindow();
     void changeOnlyTouchesTheLoggedInLevel();
 
+    void windowTexts_data();
+    void windowTexts();
     void captionWithLevel();
     void settingsHoldNoClearText();
 
@@ -625,6 +628,59 @@ void TestLogin::changeOnlyTouchesTheLoggedInLevel() {
     QCOMPARE(Login::matchLevel(QStringLiteral("newAdv")), 2);
     QCOMPARE(Login::matchLevel(kDefaults[1]), 0);
     QCOMPARE(Login::matchLevel(kDefaults[0]), 1);
+}
+
+void TestLogin::windowTexts_data() {
+    QTest::addColumn<bool>("changeWindow");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("login caption") << false << "frmLogin"
+                                   << "Login";
+    QTest::newRow("login label") << false << "lblLabels"
+                                 << "&Password:";
+    QTest::newRow("login OK") << false << "CmdOK"
+                              << "OK";
+    QTest::newRow("login Cancel") << false << "CmdCancel"
+                                  << "Cancel";
+    QTest::newRow("change caption") << true << "frmChPwd"
+                                    << "Change Password";
+    QTest::newRow("old password") << true << "lblLabels_0"
+                                  << " &Old Password:";
+    QTest::newRow("new password") << true << "lblLabels_1"
+                                  << " &New Password:";
+    QTest::newRow("retyped password") << true << "lblLabels_2"
+                                      << " &ReType New Password:";
+    QTest::newRow("change OK") << true << "CmdOK"
+                               << "OK";
+    QTest::newRow("change Cancel") << true << "CmdCancel"
+                                   << "Cancel";
+}
+
+// The captions of both windows; each label names its box; OK is the default button.
+void TestLogin::windowTexts() {
+    QFETCH(bool, changeWindow);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QDialog* w = changeWindow ? static_cast<QDialog*>(frmChPwd::instance()) : frmLogin::instance();
+    if (name == w->objectName()) {
+        // The change window's caption gains the level at each activation.
+        if (changeWindow)
+            QVERIFY2(w->windowTitle().startsWith(text), qPrintable(w->windowTitle()));
+        else
+            QCOMPARE(w->windowTitle(), text);
+        return;
+    }
+    QObject* control = w->findChild<QObject*>(name);
+    QVERIFY2(control, qPrintable(name));
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        QCOMPARE(label->text(), text);
+        QVERIFY(qobject_cast<QLineEdit*>(label->buddy()));
+    } else {
+        auto* button = qobject_cast<QPushButton*>(control);
+        QVERIFY(button);
+        QCOMPARE(button->text(), text);
+        QCOMPARE(button->isDefault(), name == QStringLiteral("CmdOK"));
+    }
 }
 
 void TestLogin::captionWithLevel() {
