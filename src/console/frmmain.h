@@ -48,9 +48,6 @@ class ShapeLamp;
 class ShapePanel;
 class NavigationGate;
 class DiagIndicator;
-namespace DSModule {
-class StatusHost;
-}
 
 class frmMain : public QMainWindow, public InterlockHost, public PacketHost, public RequestHost {
     Q_OBJECT
@@ -374,8 +371,7 @@ private:
     std::array<QAction*, 2> m_MnuSistemaMisura{};
 
     std::array<NavigationGate*, 5> m_navGates{};
-    DiagIndicator* m_diagIndicator = nullptr;     // CmdDiag's look for the event list
-    DSModule::StatusHost* m_statusHost = nullptr; // the status words' box and lamps
+    DiagIndicator* m_diagIndicator = nullptr; // CmdDiag's look for the event list
 
     StartupEnvironment m_environment;
     std::function<void(int)> m_startupTrace;

@@ -5,15 +5,11 @@
 // its own state again, which the rules set meanwhile.
 #include "console/frmmain.h"
 
-#include "catalogue/dsmodule_status.h"
 #include "console/frmlogin.h"
-#include "console/shapes.h"
 #include "link/eventlist.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <vector>
@@ -69,22 +65,6 @@ private:
     frmMain* m_w;
 };
 
-// The status words publish into "SYSTEM STATUS" and paint the digital lamps, which
-// fill their circle with the colour given.
-class MainStatusHost : public DSModule::StatusWidgetsHost {
-public:
-    explicit MainStatusHost(frmMain* w) {
-        statusBox = w->TxtInfo_uiStatus03;
-        calibStatusField = w->TCfg_Param(36);
-        tuneStatusField = w->TCfg_Param(37);
-        lamps = {w->ShDigIn(1), w->ShDigIn(2), w->ShDigOut(1), w->ShDigOut(2)};
-    }
-    void SetLampColour(DSModule::DigitalLamp lamp, const QColor& colour) override {
-        if (auto* shape = qobject_cast<ShapeLamp*>(lamps[size_t(lamp)].data()))
-            shape->setFillColor(VbColor::fromQColor(colour));
-    }
-};
-
 } // namespace
 
 void frmMain::connectNavigation() {
@@ -105,8 +85,6 @@ void frmMain::connectNavigation() {
     connect(MnuCambioPwd, &QAction::triggered, this, [this] { LoginHandlers::MnuCambioPwd_Click(this); });
     m_diagIndicator = new MainDiagIndicator(this);
     General::SetDiagIndicator(m_diagIndicator);
-    m_statusHost = new MainStatusHost(this);
-    DSModule::SetStatusHost(m_statusHost);
 
     connect(CmdDiag, &QPushButton::clicked, this, &frmMain::CmdDiag_Click);
     connect(CmdTranFuncCurve, &QPushButton::clicked, this, &frmMain::CmdTranFuncCurve_Click);
@@ -121,9 +99,6 @@ void frmMain::releaseIndicators() {
     General::SetDiagIndicator(nullptr);
     delete m_diagIndicator;
     m_diagIndicator = nullptr;
-    DSModule::SetStatusHost(nullptr);
-    delete m_statusHost;
-    m_statusHost = nullptr;
 }
 
 void frmMain::setNavigationTarget(Navigation which, std::function<void()> open) {

@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -438,7 +439,9 @@ void TstFrmMainLayout::noOverlapAtDefaultSize() {
 
 // One round of the four status words fills "SYSTEM STATUS" and the lamps of the window.
 void TstFrmMainLayout::statusWordsReachTheWindow() {
+    auto older = std::make_unique<frmMain>();
     frmMain w;
+    older.reset(); // an earlier window going away leaves the newer one its status words
     DSModule::ResetStatusWords();
     w.TCfg_Param(36)->setText(QStringLiteral("Store RAM to user flash completed"));
     w.TCfg_Param(37)->clear();
