@@ -160,8 +160,6 @@ AccessInputs gatherInputs(int mode, int level) {
     in.failPosition = DSModule::GetData_CmbCfg_Param(48);
     in.loopCurrentFailOut1 =
         isTicked(window(AccessWindows::FrmDigOutsCfg), QStringLiteral("CckCfg_Param_68_5"));
-    in.dacLimit75 = General::GetDacLimitAvailable(75);
-    in.dacLimit76 = General::GetDacLimitAvailable(76);
     // The wizard's values are read only from pages that exist: the rules never create a window.
     if (window(AccessWindows::FrmSetupActSize)) in.actuatorSizeValid = DSModule::CheckData_SliCfg_Param_84();
     if (window(AccessWindows::FrmSetupActType)) in.actuatorType = DSModule::GetData_OptCfg_Param(81);
