@@ -283,8 +283,10 @@ bool frmMain::InviaParametri(bool completo) {
         for (int16_t i = 0; i < DSModule::CfgParamCount; ++i) {
             if (const auto write = ParamTransfer::UploadWrite(i, completo, values)) {
                 // The Data Check refused every value that cannot travel; one that slips
-                // through is not sent.
-                ok = write->text && HARTRunRequest(write->command, write->parameter, *write->text, 5);
+                // through (a field changed while the upload runs) is not sent and ends
+                // the upload, whatever the previous reply said.
+                if (!write->text) return false;
+                ok = HARTRunRequest(write->command, write->parameter, *write->text, 5);
             }
             if ((!ok && !m_Packet->IsResponseCodeEqualCmdNotImplemented()) || !running()) return false;
             count();

@@ -151,6 +151,7 @@ private slots:
     void failedStoreFailsTheUpload();
     void deviceLackingAParameterStillUploads();
     void abortLeavesTheFilesConfiguration();
+    void valueThatCannotTravelStopsTheUpload();
     void noPortChosenOnlyChecks();
 };
 
@@ -274,6 +275,23 @@ void TestUploadDevice::abortLeavesTheFilesConfiguration() {
     QVERIFY(!MainRoad::writes(f->vp.journal()).contains(QStringLiteral("130/110=12304")));
     QCOMPARE(programState().ConfigFromFile, 1);
     QVERIFY(!General::OperationBusy(OpUpload));
+}
+
+// A field changed while the upload runs is past the Data Check: a value that cannot
+// travel ends the upload as failed, also right behind a parameter the device does
+// not implement, and the store is never sent.
+void TestUploadDevice::valueThatCannotTravelStopsTheUpload() {
+    frmMain& w = start();
+    loadConfiguration(w);
+    f->vp.removeParameter(22); // index 5 answers "command not implemented"
+    f->vp.clearJournal();
+    // During the write of index 4 (the identification came first).
+    MainRoad::AtRequest change(f->vp, 6, [&w] { w.TCfg_Param(6)->setText(QStringLiteral("1e39")); });
+    w.MnuUpload_Click();
+    QCOMPARE(frmOK::instance().LblStato->text(), QStringLiteral("Upload failed"));
+    QCOMPARE(MainRoad::requests(f->vp),
+             QStringList({"0", "128/17", "128/18", "128/19", "128/20", "128/21", "128/22"}));
+    QCOMPARE(programState().ConfigFromFile, 1);
 }
 
 void TestUploadDevice::noPortChosenOnlyChecks() {

@@ -9,6 +9,7 @@
 #include "console/frmmain.h"
 
 #include "catalogue/dsmodule_catalogue.h"
+#include "console/frmok.h"
 #include "console/general_firmware.h"
 #include "console/settings.h"
 #include "console/shapes.h"
@@ -17,6 +18,7 @@
 #include "link/interlock.h"
 #include "link/program_state.h"
 #include "link/requestengine.h"
+#include "mainroad_fixture.h"
 #include "test_env.h"
 #include "virtual_positioner.h"
 
@@ -154,6 +156,71 @@ private slots:
         const int afterExit = vp.journalCount();
         QVERIFY(!w.HARTRunRequest(0, 0));
         QCOMPARE(vp.journalCount(), afterExit);
+    }
+
+    // The main road as a user drives it: the accepted start identifies the device and
+    // downloads the whole configuration at the first activation, the refresh timer then
+    // walks the list at 250 ms, and an upload of the downloaded configuration writes it
+    // back unchanged and stores it.
+    void mainRoadOfTheStartedTool() {
+        Settings::WriteCommChoice(ComModeRS232, VpCom, true);
+        frmMain& w = start();
+        std::map<int, VpParameter> before;
+        for (int n = 0; n < 256; ++n)
+            if (const auto p = vp.parameter(n)) before[n] = *p;
+        int dialogs = 0;
+        acceptCommDialogWhenShown(&dialogs);
+        w.Form_Load();
+        QCOMPARE(dialogs, 1);
+        w.show();
+        w.activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(frmOK::instance().LblStato->text(), QStringLiteral("Download ok"), 10000);
+        const QStringList download = QStringList{"0"} + MainRoad::downloadReads(6);
+        QCOMPARE(MainRoad::requests(vp).mid(0, download.size()), download);
+
+        // Refresh entries 0..9, then the cycle from 3; command 48 after 0, 3, 6 and 9.
+        const auto entry = [](int command, int16_t index) {
+            return QStringLiteral("%1/%2").arg(command).arg(DSModule::GetHARTParNum(index));
+        };
+        const QStringList refresh = {entry(135, 83),
+                                     "48",
+                                     entry(133, 48),
+                                     entry(133, 81),
+                                     entry(133, 18),
+                                     "48",
+                                     "3",
+                                     "33",
+                                     entry(131, 36),
+                                     "48",
+                                     entry(131, 37),
+                                     entry(133, 39),
+                                     entry(131, 35),
+                                     "48",
+                                     entry(133, 18),
+                                     "48",
+                                     "3"};
+        QTRY_VERIFY_WITH_TIMEOUT(vp.journalCount() >= download.size() + refresh.size(), 15000);
+        QCOMPARE(MainRoad::requests(vp).mid(download.size(), refresh.size()), refresh);
+        QCOMPARE(w.TimerRefresh->interval(), 250);
+
+        // The downloaded configuration goes back as it came and is stored (the menu
+        // itself asks for a login level; its handler is what it runs).
+        vp.clearJournal();
+        w.MnuUploadCompleto_Click();
+        QCOMPARE(frmOK::instance().LblStato->text(), QStringLiteral("Upload ok"));
+        const QStringList written = MainRoad::writes(vp.journal());
+        QVERIFY(!written.isEmpty());
+        QCOMPARE(written.last(), QStringLiteral("130/110=12304"));
+        QCOMPARE(written.count(QStringLiteral("130/110=12304")), 1);
+        for (const auto& [n, p] : before) {
+            if (n == 110 || n == 111) continue; // the request register and its status
+            const auto now = vp.parameter(n);
+            QVERIFY2(now && now->f == p.f && now->i == p.i && now->b == p.b && now->text == p.text,
+                     qPrintable(QStringLiteral("parameter %1 changed").arg(n)));
+        }
+
+        w.MnuExit->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(endCalls, 1, 5000);
     }
 
     // The started tool's own request path: each wire type read with HARTRunRequest
