@@ -168,6 +168,7 @@ private slots:
         std::map<int, VpParameter> before;
         for (int n = 0; n < 256; ++n)
             if (const auto p = vp.parameter(n)) before[n] = *p;
+        frmOK::instance().LblStato->clear(); // the result window outlives the earlier runs
         int dialogs = 0;
         acceptCommDialogWhenShown(&dialogs);
         w.Form_Load();
