@@ -166,6 +166,63 @@ private slots:
         QCOMPARE(ParamEditor::ReadFirstCommand(50), int16_t(131));
     }
 
+    void everyIndexOfTheTableHasItsRow() {
+        // The whole row table, index by index, as written for the boxes (range rows and
+        // box 47 with their neighbour and mode that give the plain limits).
+        struct Expected {
+            QList<int> indexes;
+            double inf, sup;
+            int command;
+            double molt, slider;
+            const char* format;
+            int topNum, topDen, leftNum, leftDen; // main top + H x topNum/topDen, left + W x ...
+        };
+        const QList<Expected> table = {
+            {{0, 1}, 0.1, 25, 128, 1, 10, "0.0", 2, 6, 1, 3},
+            {{2, 3}, 10, 100000, 128, 1, 1, "0", 2, 6, 1, 3},
+            {{4, 5}, 0, 1000, 128, 1, 1, "0", 1, 2, 1, 3},
+            {{6}, 0, 10, 130, 100, 100, "0.00", 1, 2, 1, 3},
+            {{7, 8}, 0, 4095, 130, 1, 1, "0", 1, 2, 0, 1},
+            {{9, 10, 11, 12, 13, 14, 15, 16, 17}, -5, 5, 130, 20, 20, "0.00", 1, 2, 1, 3},
+            {{31, 32}, 0, 327.67, 130, 100, 100, "0.00", 1, 2, 1, 3},
+            {{33}, 0, 100, 130, 100, 100, "0.00", 1, 2, 1, 3},
+            {{34}, 0, 100, 130, 100, 100, "0.00", 1, 2, 1, 3},
+            {{38}, -20, 120, 130, 100, 100, "0.00", 3, 7, 1, 3},
+            {{40, 41}, 0, 10, 130, 10, 10, "0.0", 1, 6, 1, 3},
+            {{42, 46}, 0, 255, 132, 1, 1, "0", 4, 6, 1, 3},
+            {{43}, 0, 100, 130, 100, 100, "0.00", 4, 6, 1, 3},
+            {{44}, 0, 10, 132, 10, 10, "0.0", 4, 6, 1, 3},
+            {{47}, 0, 1023, 130, 1, 1, "0", 3, 7, 1, 3},
+            {{50}, 0, 65535, 130, 1, 1, "0", 3, 7, 0, 1},
+            {{75, 76}, 0, 1023, 130, 1, 1, "0", 1, 2, 0, 1},
+            {{77}, 0, 50, 130, 100, 10, "0.0", 1, 6, 1, 3},
+            {{78}, 50, 100, 130, 100, 10, "0.0", 1, 6, 1, 3},
+        };
+        const QRect main(30, 20, 840, 630);
+        QList<int> withRow;
+        for (const Expected& e : table) {
+            for (int index : e.indexes) {
+                withRow.append(index);
+                const QByteArray what = QByteArray::number(index);
+                const std::optional<ParamEditor::EditorRow> row = ParamEditor::RowFor(index, {{}, {}, 1});
+                QVERIFY2(row, what);
+                const SendParVars& v = row->vars;
+                QVERIFY2(v.LimInf == e.inf && v.LimSup == e.sup, what);
+                QVERIFY2(v.HARTsetcmd == e.command, what);
+                QVERIFY2(v.HARTparcmd == DSModule::GetHARTParNum(int16_t(index)) && v.HARTparcmd >= 0, what);
+                QVERIFY2(v.FatMolt == e.molt && v.FatSlider == e.slider, what);
+                QVERIFY2(v.FormatStr == QLatin1String(e.format), what);
+                const QPoint at(qRound(main.left() + double(main.width()) * e.leftNum / e.leftDen),
+                                qRound(main.top() + double(main.height()) * e.topNum / e.topDen));
+                QVERIFY2(ParamEditor::Place(row->placement, main) == at, what);
+            }
+        }
+        // No other index opens the editor.
+        for (int index = 0; index < DSModule::CfgParamCount; ++index)
+            if (!withRow.contains(index))
+                QVERIFY2(!ParamEditor::RowFor(index, {{}, {}, 1}), qPrintable(QString::number(index)));
+    }
+
     void sliderRangeTickAndPosition_data() {
         QTest::addColumn<SendParVars>("v");
         QTest::addColumn<double>("value");
@@ -271,6 +328,14 @@ private slots:
                                  << "Value is not a Number" << none << none;
         QTest::newRow("upside-down range refuses all") << vars(0, -10, 100, 100, "0.00") << "0"
                                                        << "Value out of range 0 -10" << none << none;
+        // A group separator would be read as the end of the number (1.234): refused.
+        const SendParVars integral = vars(10, 100000, 1, 1, "0", 128);
+        QTest::newRow("1,234.5 with a group comma") << integral << "1,234.5"
+                                                    << "Value is not a Number" << none << none;
+        QTest::newRow("1.234,5 with a group point") << integral << "1.234,5"
+                                                    << "Value is not a Number" << none << none;
+        QTest::newRow("12,000: one comma is the decimal point") << integral << "12,000" << none << "12"
+                                                                << "12";
         QTest::newRow("request register 65535") << vars(0, 65535, 1, 1, "0") << "65535" << none << "65535"
                                                 << "65535";
     }
