@@ -50,7 +50,11 @@ QString SliderText(int position, const SendParVars& vars) {
 QString GeneralNumber(double value) {
     if (value == 0) return QStringLiteral("0"); // also -0
     QString text = QString::number(value, 'G', 15);
-    text.replace(u'.', QLocale().decimalPoint());
+    // The request layer reads "," and "." alike and nothing else: a locale whose
+    // separator is another sign (the Arabic decimal separator U+066B) keeps the point, or 1.5
+    // would reach the device as 1.
+    const QString point = QLocale().decimalPoint();
+    if (point == QLatin1String(",")) text.replace(u'.', u',');
     return text;
 }
 

@@ -55,7 +55,8 @@ std::optional<int> SliderPosition(double value, double fatSlider, int minimum, i
 QString SliderText(int position, const SendParVars& vars);
 
 // A number in the general number form of the user's locale: up to 15 significant
-// digits, no thousands separator, the locale's decimal separator.
+// digits, no thousands separator, the locale's decimal separator when it is "," (any
+// other separator gives ".", the only other one the request layer reads).
 QString GeneralNumber(double value);
 
 // The validation texts of LbErr.

@@ -285,6 +285,31 @@ private slots:
         QCOMPARE(editor().pos(), QPoint(m.left(), qRound(m.top() + 3 * m.height() / 7.0)));
     }
 
+    void reTargetedWhileTheSendWaitsKeepsTheNewBox() {
+        // The send's request lets window events run: a double-click on another box then
+        // re-targets the editor, which stays open for that box and sends nothing for it.
+        box(6)->setText(QStringLiteral("0.50"));
+        box(0)->setText(QStringLiteral("2.5"));
+        fx.main().TCfg_Param_DblClick(6);
+        editor().TParGen->setText(QStringLiteral("1.25"));
+        QTimer::singleShot(0, this, [this] { fx.main().TCfg_Param_DblClick(0); });
+        editor().CmdInvia->click();
+        QList<VpRequest> sent = fx.requests();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].data, ConsoleFixture::intData(50, 125));
+        QVERIFY(editor().isVisible());
+        QCOMPARE(editor().vars().HARTparcmd, 17);
+        QCOMPARE(editor().TParGen->text(), QStringLiteral("2.5"));
+        QCOMPARE(editor().LbNomePar->text(), fx.main().LCfg_Param(0)->text());
+        fx.clearJournal();
+        editor().CmdInvia->click(); // the new box's own value, to its own parameter
+        sent = fx.requests();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].command, 128);
+        QCOMPARE(sent[0].data, ConsoleFixture::floatData(17, 2.5f));
+        QVERIFY(!editor().isVisible());
+    }
+
     void sendDoesNothingOnceTheRuleNoLongerAllows() {
         box(6)->setText(QStringLiteral("0.50"));
         fx.main().TCfg_Param_DblClick(6);

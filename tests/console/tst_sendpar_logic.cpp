@@ -2,6 +2,7 @@
 // slider's range, tick and position (halves to even), the validation texts and the
 // data text of a send in the C locale and in a locale with a decimal comma.
 #include "catalogue/dsmodule_catalogue.h"
+#include "catalogue/gestgen.h"
 #include "console/sendpar_logic.h"
 
 #include <QLocale>
@@ -361,6 +362,13 @@ private slots:
         QCOMPARE(SendPar::GeneralNumber(-0.0), QStringLiteral("0"));
         QCOMPARE(SendPar::GeneralNumber(1234567), QStringLiteral("1234567"));
         QCOMPARE(SendPar::GeneralNumber(1e16), QStringLiteral("1E+16"));
+        {
+            // A separator that the request layer would not read keeps the point.
+            const LocaleGuard persian(QLocale(QLocale::Persian, QLocale::Iran));
+            QCOMPARE(SendPar::CheckSend(QStringLiteral("1.5"), vars(0.1, 25, 1, 10, "0.0", 128)).data,
+                     QStringLiteral("1.5"));
+            QCOMPARE(GestGen::ValSingle(SendPar::GeneralNumber(1.5)), 1.5f);
+        }
         const LocaleGuard comma(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(SendPar::GeneralNumber(1234.5), QStringLiteral("1234,5")); // no grouping
         QCOMPARE(SendPar::OutOfRangeText(0.1, 25), QStringLiteral("Value out of range 0,1 25"));
