@@ -80,7 +80,8 @@ template <class Window> Window& hiddenInstance() {
 
 } // namespace
 
-FrmSetupPage::FrmSetupPage(const QString& objectName, const QString& heading, const QString& hint)
+FrmSetupPage::FrmSetupPage(const QString& objectName, const QString& heading, const QString& hint,
+                           const QString& shapeName)
     : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint) {
     setObjectName(objectName);
@@ -98,8 +99,15 @@ FrmSetupPage::FrmSetupPage(const QString& objectName, const QString& heading, co
     bold.setPointSizeF(bold.pointSizeF() * 1.25);
     m_heading->setFont(bold);
     outer->addWidget(m_heading);
-    m_content = new QVBoxLayout;
-    outer->addLayout(m_content, 1);
+    if (shapeName.isEmpty()) {
+        m_content = new QVBoxLayout;
+        outer->addLayout(m_content, 1);
+    } else {
+        auto* shape = new ShapePanel(shapeName, QString(), this);
+        shape->captionLabel()->hide();
+        m_content = shape->body();
+        outer->addWidget(shape, 1);
+    }
     if (!hint.isEmpty()) outer->addWidget(makeLabel(this, hint));
 
     auto* buttons = new QHBoxLayout;
@@ -120,7 +128,8 @@ FrmSetupIni& FrmSetupIni::instance() {
 
 FrmSetupIni::FrmSetupIni()
     : FrmSetupPage(QStringLiteral("FrmSetupIni"), QStringLiteral("Welcome to the set-up wizard."),
-                   QStringLiteral("Click next to confirm selection and to continue.")) {
+                   QStringLiteral("Click next to confirm selection and to continue."),
+                   QStringLiteral("ShapeSignalFail")) {
     auto* c = content();
     c->addWidget(makeLabel(this, QStringLiteral("This step by step sequence will help you to set up your "
                                                 "positioner.")));
@@ -207,7 +216,8 @@ FrmSetupActSize& FrmSetupActSize::instance() {
 
 FrmSetupActSize::FrmSetupActSize()
     : FrmSetupPage(QStringLiteral("FrmSetupActSize"), QStringLiteral("Select Actuator Volume"),
-                   QStringLiteral("Click next to confirm selection and to continue.")) {
+                   QStringLiteral("Click next to confirm selection and to continue."),
+                   QStringLiteral("ShapeActSizeCfg")) {
     auto* c = content();
     c->addWidget(makeLabel(this, QStringLiteral("MEDIUM size is about 10 lt")));
     c->addSpacing(12);
@@ -244,7 +254,8 @@ FrmSetupActType& FrmSetupActType::instance() {
 
 FrmSetupActType::FrmSetupActType()
     : FrmSetupPage(QStringLiteral("FrmSetupActType"), QStringLiteral("Select Actuator Type"),
-                   QStringLiteral("Click next to confirm selection and to continue.")) {
+                   QStringLiteral("Click next to confirm selection and to continue."),
+                   QStringLiteral("ShapeActTypeCfg")) {
     auto* row = new QHBoxLayout;
     auto* options = new QGridLayout;
     OptCfg_Param_81Group = new QButtonGroup(this);
@@ -295,7 +306,8 @@ FrmSetupBoostType& FrmSetupBoostType::instance() {
 
 FrmSetupBoostType::FrmSetupBoostType()
     : FrmSetupPage(QStringLiteral("FrmSetupBoostType"), QStringLiteral("Select Booster Type"),
-                   QStringLiteral("Click next to confirm selection and to continue.")) {
+                   QStringLiteral("Click next to confirm selection and to continue."),
+                   QStringLiteral("ShapeBoostTypeCfg")) {
     auto* c = content();
     LCfg_Param_85_Gen =
         makeLabel(this, QStringLiteral("Does the actuator have boosters or quick exhaust fitted ?"),

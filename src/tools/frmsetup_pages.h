@@ -39,8 +39,11 @@ public:
     QPushButton* CmdCancel = nullptr; // "Cancel"
 
 protected:
-    // hint: the line above the buttons ("" for none).
-    FrmSetupPage(const QString& objectName, const QString& heading, const QString& hint);
+    // hint: the line above the buttons ("" for none); shapeName: the panel that holds the
+    // page's controls and takes the colour of a configuration loaded from a file ("" for
+    // a page without one).
+    FrmSetupPage(const QString& objectName, const QString& heading, const QString& hint,
+                 const QString& shapeName = QString());
     QVBoxLayout* content() const { return m_content; }
     QLabel* heading() const { return m_heading; }
 

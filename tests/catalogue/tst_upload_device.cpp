@@ -14,8 +14,11 @@
 #include "test_env.h"
 #include "tools/curve_tables.h"
 #include "tools/frmdigoutscfg.h"
+#include "tools/frmsetup_pages.h"
+#include "tools/frmtable.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -127,6 +130,30 @@ uint32_t fill(frmMain& w, const char* panel) {
     return w.Shape(QLatin1String(panel))->fillColor();
 }
 
+// The configuration panels of the other windows, loaded hidden at start-up: the
+// wizard pages' shapes and the curve editor's frame and labels.
+QList<uint32_t> otherWindowsPanels() {
+    const auto shape = [](QWidget& window, const char* name) {
+        const auto* panel = window.findChild<ShapePanel*>(QLatin1String(name));
+        return panel ? panel->fillColor() : 0u;
+    };
+    const auto background = [](QWidget* widget) { return widget->palette().color(QPalette::Window).rgb(); };
+    FrmTable& table = FrmTable::instance();
+    const uint32_t normal = VbColor::toQColor(VbColor::NormalPanel).rgb();
+    const uint32_t yellow = VbColor::toQColor(VbColor::WarningYellow).rgb();
+    QList<uint32_t> out = {shape(FrmSetupIni::instance(), "ShapeSignalFail"),
+                           shape(FrmSetupActSize::instance(), "ShapeActSizeCfg"),
+                           shape(FrmSetupActType::instance(), "ShapeActTypeCfg"),
+                           shape(FrmSetupBoostType::instance(), "ShapeBoostTypeCfg")};
+    for (QWidget* widget :
+         {static_cast<QWidget*>(table.FrameTranFuncCurve), static_cast<QWidget*>(table.LabelX),
+          static_cast<QWidget*>(table.LCfg_Param_51_66)}) {
+        const uint32_t rgb = background(widget);
+        out << (rgb == normal ? VbColor::NormalPanel : rgb == yellow ? VbColor::WarningYellow : rgb);
+    }
+    return out;
+}
+
 } // namespace
 
 class TestUploadDevice : public QObject {
@@ -167,6 +194,7 @@ void TestUploadDevice::upload() {
     loadConfiguration(w);
     QCOMPARE(programState().ConfigFromFile, 1);
     QCOMPARE(fill(w, "ShapeCfg1"), VbColor::WarningYellow);
+    QCOMPARE(otherWindowsPanels(), QList<uint32_t>(7, VbColor::WarningYellow));
     f->vp.clearJournal();
 
     completo ? w.MnuUploadCompleto_Click() : w.MnuUpload_Click();
@@ -184,6 +212,7 @@ void TestUploadDevice::upload() {
     for (const QString& name : frmMain::CalibrationPanelNames())
         QCOMPARE(w.Shape(name)->fillColor(), completo ? VbColor::NormalPanel : VbColor::WarningYellow);
     QCOMPARE(FrmDigOutsCfg::instance().ShapeDigOutsCfg->fillColor(), VbColor::NormalPanel);
+    QCOMPARE(otherWindowsPanels(), QList<uint32_t>(7, VbColor::NormalPanel));
     // The positioner holds what was written.
     QCOMPARE(f->vp.parameter(50)->i, 50);
     QCOMPARE(f->vp.parameter(24)->i, 625);
