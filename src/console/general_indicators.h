@@ -5,17 +5,13 @@
 // not exist (yet), except PlacePosAdcLimitMarker, which reports it.
 #pragma once
 
+#include "link/packethost.h" // the lamp colours kCommLed*
 #include <QString>
 #include <cstdint>
 
 class QWidget;
 
 namespace General {
-
-// Lamp colours of the request exchange (Windows colour values 0x00BBGGRR).
-inline constexpr uint32_t CommLedExchanging = 0x0000FFFF; // yellow: a frame is on the line
-inline constexpr uint32_t CommLedFailed = 0x000000FF;     // red: the serial library failed
-inline constexpr uint32_t CommLedReplied = 0x00000000;    // black: a reply was read
 
 // The tool's top-level window with this objectName (frmMain, FrmSetupTune,
 // FrmSetupPosSens, ...), or nullptr.

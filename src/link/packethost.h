@@ -7,10 +7,11 @@
 #include <QString>
 #include <cstdint>
 
-// Lamp colours (Windows BGR values, as the indicator takes them).
-constexpr uint32_t kCommLedExchanging = 0x0000FFFF; // yellow
-constexpr uint32_t kCommLedFailed = 0x000000FF;     // red
-constexpr uint32_t kCommLedReplied = 0x00000000;    // black
+// Lamp colours of the request exchange (Windows colour values 0x00BBGGRR, as the
+// indicator takes them); General::SetCommLed shows them as well.
+inline constexpr uint32_t kCommLedExchanging = 0x0000FFFF; // yellow: a frame is on the line
+inline constexpr uint32_t kCommLedFailed = 0x000000FF;     // red: the serial library failed
+inline constexpr uint32_t kCommLedReplied = 0x00000000;    // black: a reply was read
 
 class PacketHost {
 public:

@@ -129,10 +129,10 @@ void TstIndicators::lampPollButtonAndColdStart() {
     allPagesAvailable(w);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    General::SetCommLed(General::CommLedExchanging);
-    QCOMPARE(w.ShLedComm->fillColor(), General::CommLedExchanging);
+    General::SetCommLed(kCommLedExchanging);
+    QCOMPARE(w.ShLedComm->fillColor(), kCommLedExchanging);
     QCOMPARE(w.ShLedComm->grab().toImage().pixelColor(w.ShLedComm->rect().center()), QColor(255, 255, 0));
-    General::SetCommLed(General::CommLedFailed);
+    General::SetCommLed(kCommLedFailed);
     QCOMPARE(w.ShLedComm->grab().toImage().pixelColor(w.ShLedComm->rect().center()), QColor(255, 0, 0));
 
     General::EnablePollButton(false);
@@ -158,7 +158,7 @@ void TstIndicators::lampPollButtonAndColdStart() {
 
 void TstIndicators::withoutWindowsNothingHappens() {
     QVERIFY(!frmMain::instance());
-    General::SetCommLed(General::CommLedReplied);
+    General::SetCommLed(kCommLedReplied);
     General::EnablePollButton(true);
     General::InitActPosBar();
     General::SetReqPosBar(50);
