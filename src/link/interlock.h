@@ -21,8 +21,9 @@ public:
     virtual void setTimerGrafEnabled(bool on) = 0;
     virtual void setTimerEndEnabled(bool on) = 0;
 
-    // Seams for windows and services that arrive later; until they are filled they do
-    // nothing.
+    // Calls into other windows and services; the defaults do nothing. The main window
+    // overrides ApplyAccessRulesCurrent and ResetSetupTuneBar; the trend stop and the
+    // self-tune page calls stay empty until their windows override them.
     //
     // General.StopGrafico of the trend acquisition: sends the stop request of a running
     // device trend and, when it succeeds, ends OpTrend. May run a request and so yield.

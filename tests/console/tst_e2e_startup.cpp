@@ -2,10 +2,9 @@
 // real "Select Communication" window accepted by pressing its OK, against the virtual
 // positioner on a pseudo-terminal (settings Ports/COM7), and once with "NOPORT".
 //
-// While the refresh list is not wired into the main window, the accepted start gives
-// the refresh tick a one-entry list in its seam (the firmware-version read that opens
-// the real list), sent through the main window as the refresh list sends: the request
-// engine's refresh front procedure. Everything else is the production path.
+// The accepted start runs the main window's own refresh list (ClsRefresh, through the
+// start-up hook that the main window fills); the tests only record its ticks or, where
+// a test is about the start alone, replace the hook with a counter.
 #include "console/frmmain.h"
 
 #include "catalogue/dsmodule_catalogue.h"
@@ -98,7 +97,8 @@ private slots:
         frmMain& w = start();
         const int32_t parameter = DSModule::GetHARTParNum(FirmwareVersionIndex);
         QVERIFY(parameter >= 0);
-        // The refresh list's own hook when it is wired in, else the stand-in entry.
+        // The refresh list's own hook, its outcome recorded tick by tick (the stand-in
+        // entry would only run if the main window installed no refresh hook).
         const auto listHook = StartupSeams::hooks().SendRefreshCmd;
         QList<std::optional<RequestOutcome>> ticks;
         StartupSeams::hooks().SendRefreshCmd = [&, listHook]() -> std::optional<RequestOutcome> {
