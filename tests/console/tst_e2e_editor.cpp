@@ -11,13 +11,13 @@
 #include "console/startup_seams.h"
 #include "console_fixture.h"
 #include "link/program_state.h"
+#include "mainroad_fixture.h"
 #include "test_env.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,8 +53,7 @@ private slots:
         TestEnv::isolateSettings();
         QVERIFY(dir.isValid());
         QString error;
-        QVERIFY2(vp.start(&error), qPrintable(error));
-        QSettings().setValue(QStringLiteral("Ports/COM%1").arg(VpCom), vp.toolPath());
+        QVERIFY2(MainRoad::startOnCom(vp, VpCom, &error), qPrintable(error));
     }
     void init() {
         resetProgramState();

@@ -29,7 +29,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -77,8 +76,7 @@ private slots:
         TestEnv::isolateSettings();
         QVERIFY(dir.isValid());
         QString error;
-        QVERIFY2(vp.start(&error), qPrintable(error));
-        QSettings().setValue(QStringLiteral("Ports/COM%1").arg(VpCom), vp.toolPath());
+        QVERIFY2(MainRoad::startOnCom(vp, VpCom, &error), qPrintable(error));
     }
     void init() {
         resetProgramState();

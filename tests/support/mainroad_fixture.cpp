@@ -87,6 +87,12 @@ QStringList downloadReads(int minor) {
     return out;
 }
 
+bool startOnCom(VirtualPositioner& vp, int com, QString* error) {
+    if (!vp.start(error)) return false;
+    QSettings().setValue(QStringLiteral("Ports/COM%1").arg(com), vp.toolPath());
+    return true;
+}
+
 Fixture::Fixture() = default;
 
 Fixture::~Fixture() {
@@ -109,8 +115,7 @@ bool Fixture::start(bool autoComm, QString* error) {
         if (error) *error = QStringLiteral("no temporary folder");
         return false;
     }
-    if (!vp.start(error)) return false;
-    QSettings().setValue(QStringLiteral("Ports/COM%1").arg(VpCom), vp.toolPath());
+    if (!startOnCom(vp, VpCom, error)) return false;
 
     m_window = std::make_unique<frmMain>();
     frmMain::StartupEnvironment env = frmMain::DefaultStartupEnvironment();

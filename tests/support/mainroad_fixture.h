@@ -30,6 +30,10 @@ QStringList writes(const QList<VpRequest>& journal);
 // transcribed from the device documentation's table of commands by index.
 QStringList downloadReads(int minor);
 
+// Starts the positioner and maps Ports/COM<com> to its tool end in the settings (call
+// TestEnv::isolateSettings() first). False with the reason in error.
+bool startOnCom(VirtualPositioner& vp, int com, QString* error);
+
 // Runs `act` once the positioner has received `count` requests, from inside the
 // download's own event processing (the request engine's yield point).
 class AtRequest : public QObject {
