@@ -23,18 +23,8 @@ using MainRoad::Fixture;
 
 namespace {
 
-VpParameter int32(int32_t v) {
-    VpParameter p;
-    p.type = VpWireType::Int32;
-    p.i = v;
-    return p;
-}
-VpParameter byte(uint8_t v) {
-    VpParameter p;
-    p.type = VpWireType::Byte;
-    p.b = v;
-    return p;
-}
+VpParameter int32(int32_t v) { return VpParameter::ofInt32(v); }
+VpParameter byte(uint8_t v) { return VpParameter::ofByte(v); }
 
 QString result() {
     return frmOK::instance().LblStato->text();

@@ -322,10 +322,7 @@ private slots:
     }
 
     void replyForANumberOutsideTheCatalogueChangesNothing() {
-        VpParameter p;
-        p.type = VpWireType::Int32;
-        p.i = 42;
-        rig.vp().setParameter(999, p);
+        rig.vp().setParameter(999, VpParameter::ofInt32(42));
         QCOMPARE(DSModule::GetCfgParamIndex(999), int16_t(-1));
         QCOMPARE(rig.request(131, 999), int16_t(PacketOk));
         for (int i = 0; i < DSModule::CfgParamCount; ++i)

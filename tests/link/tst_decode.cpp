@@ -55,10 +55,7 @@ class TstDecode : public QObject {
         QCOMPARE(readParameter(135, kFirmwareParameter), int16_t(PacketOk));
     }
     void useActuatorType(uint8_t code) {
-        VpParameter p;
-        p.type = VpWireType::Byte;
-        p.b = code;
-        rig.vp().setParameter(kActuatorTypeParameter, p);
+        rig.vp().setParameter(kActuatorTypeParameter, VpParameter::ofByte(code));
         QCOMPARE(readParameter(133, kActuatorTypeParameter), int16_t(PacketOk));
     }
     // Pushes one stream frame with that tick count and collects it.

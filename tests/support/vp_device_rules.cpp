@@ -65,10 +65,7 @@ int32_t intValue(const VpParameters& parameters, uint16_t number) {
 }
 
 void setInt(VpParameters& parameters, uint16_t number, int32_t value) {
-    VpParameter p;
-    p.type = VpWireType::Int32;
-    p.i = value;
-    parameters.set(number, p);
+    parameters.set(number, VpParameter::ofInt32(value));
 }
 
 } // namespace

@@ -2,24 +2,9 @@
 
 namespace {
 
-VpParameter f32(float v) {
-    VpParameter p;
-    p.type = VpWireType::Float;
-    p.f = v;
-    return p;
-}
-VpParameter i32(int32_t v) {
-    VpParameter p;
-    p.type = VpWireType::Int32;
-    p.i = v;
-    return p;
-}
-VpParameter u8(uint8_t v) {
-    VpParameter p;
-    p.type = VpWireType::Byte;
-    p.b = v;
-    return p;
-}
+VpParameter f32(float v) { return VpParameter::ofFloat(v); }
+VpParameter i32(int32_t v) { return VpParameter::ofInt32(v); }
+VpParameter u8(uint8_t v) { return VpParameter::ofByte(v); }
 VpParameter text16(const char* v) {
     VpParameter p;
     p.type = VpWireType::Text;

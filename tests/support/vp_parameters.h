@@ -16,6 +16,25 @@ struct VpParameter {
     int32_t i = 0;
     uint8_t b = 0;
     QByteArray text; // 16 characters
+
+    static VpParameter ofFloat(float v) {
+        VpParameter p;
+        p.type = VpWireType::Float;
+        p.f = v;
+        return p;
+    }
+    static VpParameter ofInt32(int32_t v) {
+        VpParameter p;
+        p.type = VpWireType::Int32;
+        p.i = v;
+        return p;
+    }
+    static VpParameter ofByte(uint8_t v) {
+        VpParameter p;
+        p.type = VpWireType::Byte;
+        p.b = v;
+        return p;
+    }
 };
 
 // Not thread-safe on its own: the virtual positioner guards it.
