@@ -3,6 +3,7 @@
 #include "catalogue/dsmodule_texts.h"
 #include "console/general_firmware.h"
 #include "link/program_state.h"
+#include "link/runerror.h"
 #include "link/util.h"
 
 #include <QComboBox>
@@ -147,10 +148,8 @@ int32_t GetData_CmbCfg_Param(int16_t index) {
 void SetData_CmbCfg_Param(int16_t index, int32_t code) {
     QComboBox* box = CmbCfg_ParamBox(index);
     if (box == nullptr) {
-        Util::AggiornaLog(QStringLiteral("Error %1 in Sub 'SetData_CmbCfg_Param'\r\n%2")
-                              .arg(int(ListError::NoListBox))
-                              .arg(ListErrorText(ListError::NoListBox, index)),
-                          true);
+        Util::ReportSubError({int(ListError::NoListBox), ListErrorText(ListError::NoListBox, index)},
+                             QStringLiteral("SetData_CmbCfg_Param"));
         return;
     }
     ListSelectCode(box, index, code);

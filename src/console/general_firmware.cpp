@@ -1,6 +1,7 @@
 #include "console/general_firmware.h"
 
 #include "link/program_state.h"
+#include "link/runerror.h"
 #include "link/util.h"
 
 #include <QLineEdit>
@@ -52,7 +53,7 @@ bool takeNumber(QStringView text, int16_t& target, bool& ok) {
 
 void reportOverflow() {
     // Run-time error 6 (overflow) of the parse, for the log and the event list.
-    Util::AggiornaLog(QStringLiteral("Error 6 in Sub 'GetInfoPelvoSWVersion'\r\nOverflow"), true);
+    Util::ReportSubError({6, QStringLiteral("Overflow")}, QStringLiteral("GetInfoPelvoSWVersion"));
 }
 
 bool atLeastOrUnknown(int16_t major, int16_t minor) {

@@ -1,0 +1,40 @@
+#include "scripted_dialogs.h"
+
+namespace {
+
+template <class T>
+T take(std::deque<T>& queue, T cancelled) {
+    if (queue.empty()) return cancelled;
+    T value = queue.front();
+    queue.pop_front();
+    return value;
+}
+
+} // namespace
+
+ScriptedDialogs& ScriptedDialogs::install() {
+    auto owned = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs& self = *owned;
+    Dialogs::setDialogService(std::move(owned));
+    return self;
+}
+
+void ScriptedDialogs::uninstall() { Dialogs::setDialogService(nullptr); }
+
+QString ScriptedDialogs::openFileName(QWidget*, const QString& title, const QString& filter) {
+    asked.append({QStringLiteral("open"), title, filter});
+    if (onAsk) onAsk(asked.last());
+    return take(openAnswers, QString());
+}
+
+QString ScriptedDialogs::saveFileName(QWidget*, const QString& title, const QString& filter) {
+    asked.append({QStringLiteral("save"), title, filter});
+    if (onAsk) onAsk(asked.last());
+    return take(saveAnswers, QString());
+}
+
+std::optional<uint32_t> ScriptedDialogs::color(QWidget*, uint32_t) {
+    asked.append({QStringLiteral("color"), QString(), QString()});
+    if (onAsk) onAsk(asked.last());
+    return take(colorAnswers, std::optional<uint32_t>());
+}
