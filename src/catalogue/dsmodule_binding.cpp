@@ -1,11 +1,14 @@
 #include "catalogue/dsmodule_binding.h"
 
+#include "catalogue/dsmodule_catalogue.h"
+#include "catalogue/dsmodule_lists.h"
 #include "catalogue/gestgen.h"
 #include "console/frmmain.h"
 #include "console/general_firmware.h"
 #include "console/general_indicators.h"
 #include "link/program_state.h"
 #include "tools/caption_slider.h"
+#include "tools/curve_tables.h"
 #include "tools/frmdigoutscfg.h"
 #include "tools/frmsetup_pages.h"
 
@@ -358,6 +361,51 @@ void ShowElabVar(int16_t index, double value) {
         setText(elabVarBox(index), GestGen::Format(value, QStringLiteral("0.00")));
     else if (index == ElabVarSupplyPressure)
         setText(elabVarBox(index), GestGen::Format(value, QStringLiteral("0.0")));
+}
+
+// ---- What a parameter's field shows -----------------------------------------------------
+
+QString FieldShownText(int16_t index) {
+    const CatalogueRow* r = Row(index);
+    if (!r) return QString();
+    const auto boxText = [](const QLineEdit* box) { return box ? box->text() : QString(); };
+    switch (r->control) {
+    case FieldControl::TextBox:
+        if (r->window == FieldWindow::frmMain) {
+            frmMain* main = frmMain::instance();
+            return main ? boxText(main->TCfg_Param(index)) : QString();
+        }
+        if (r->window == FieldWindow::FrmDigOutsCfg)
+            return boxText(FrmDigOutsCfg::instance().TCfg_Param_72_74(index - 71));
+        if (r->window == FieldWindow::FrmSetupNSupplyPress)
+            return boxText(FrmSetupNSupplyPress::instance().TCfg_Param_82);
+        return QString();
+    case FieldControl::CheckBox: {
+        frmMain* main = frmMain::instance();
+        const QCheckBox* box = main ? main->CckCfg_Param(index) : nullptr;
+        if (!box) return QString();
+        switch (box->checkState()) {
+        case Qt::Checked:
+            return QStringLiteral("1");
+        case Qt::PartiallyChecked:
+            return QStringLiteral("2");
+        default:
+            return QStringLiteral("0");
+        }
+    }
+    case FieldControl::List:
+        return QString::number(GetData_CmbCfg_Param(index));
+    case FieldControl::Options:
+        return QString::number(GetData_OptCfg_Param(index));
+    case FieldControl::Slider:
+        return QString::number(GetData_SliCfg_Param_84());
+    case FieldControl::Store:
+        if (index >= 51 && index <= 66)
+            return QString::number(GetUserCurvePoint(int16_t(index - 50)), 'g', 9);
+        if (index == 68 || index == 69) return QString::number(GetDigOutCfg(int16_t(index - 67)));
+        return QString();
+    }
+    return QString();
 }
 
 } // namespace DSModule

@@ -96,6 +96,14 @@ void ClearElabVars();
 QString GetElabVar(int16_t index);             // "" for an index other than 0, 1
 void ShowElabVar(int16_t index, double value); // 0: "0.00"; 1: "0.0"
 
+// ---- What a parameter's field shows -----------------------------------------------------
+// The field of index as one text, for telling whether it still shows what a reply put
+// there (DeviceValues): a text box's text (also for 2, 3, whose check follows the box),
+// a check box's state "0", "1" or "2", the selected code of a list, option group or
+// the size slider, a store's value (user curve point, output mask). "" for an index
+// outside 0..91 or whose field does not exist.
+QString FieldShownText(int16_t index);
+
 } // namespace DSModule
 
 namespace Seams {

@@ -328,4 +328,27 @@ QString CodeWriteText(int code) {
     return (code < 0 ? QString() : QStringLiteral(" ")) + QString::number(code);
 }
 
+std::optional<QString> FieldWriteText(const CatalogueRow& row, const QString& fieldText) {
+    if (WritesFieldTextAsShown(row)) return GestGen::DeviceNumberText(fieldText);
+    return ScaledWriteTextFromField(fieldText, row.scale);
+}
+
+std::optional<QString> RawWriteText(const CatalogueRow& row, double raw) {
+    if (!std::isfinite(raw)) return std::nullopt;
+    const QString sign = raw < 0 ? QStringLiteral("-") : QStringLiteral(" ");
+    if (row.wire != ParamWireType::F) {
+        if (raw != std::floor(raw) || std::fabs(raw) > 2147483648.0) return std::nullopt;
+        return sign + QString::number(qint64(std::fabs(raw)));
+    }
+    const float value = float(raw);
+    if (value == 0.0f) return QStringLiteral(" 0");
+    // Seven significant digits when they carry the single back, as most values need;
+    // more only where seven would land on a neighbouring single.
+    for (int digits = 7; digits <= 9; ++digits) {
+        const QString text = sign + QString::number(double(std::fabs(value)), 'G', digits);
+        if (GestGen::ValSingle(text) == value) return text;
+    }
+    return sign + QString::number(double(std::fabs(value)), 'G', 17);
+}
+
 } // namespace DSModule

@@ -200,4 +200,16 @@ std::optional<QString> ScaledWriteTextFromField(int16_t index, const QString& fi
 // " 3", " 0", "-1".
 QString CodeWriteText(int code);
 
+// The write of a field's text for the row: the float rows and the unscaled byte rows
+// send the text itself (with "." for a decimal separator the device cannot read),
+// the others its number times the row's scale (ScaledWriteTextFromField).
+std::optional<QString> FieldWriteText(const CatalogueRow& row, const QString& fieldText);
+// The write of a value the device gave (device units, unscaled), so that it reaches
+// the device exactly as it came: a whole number for the integer and byte rows, for
+// the float rows seven significant digits, or up to nine where seven would read back
+// as another single (the invariant form's limit of seven would change it). Leading blank
+// when not negative, "." as decimal point. No value when it is not finite or not a
+// whole number of an integer or byte row.
+std::optional<QString> RawWriteText(const CatalogueRow& row, double raw);
+
 } // namespace DSModule

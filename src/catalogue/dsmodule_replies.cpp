@@ -1,5 +1,6 @@
 #include "catalogue/dsmodule_replies.h"
 
+#include "catalogue/device_values.h"
 #include "catalogue/dsmodule_binding.h"
 #include "catalogue/dsmodule_catalogue.h"
 #include "catalogue/dsmodule_lists.h"
@@ -78,7 +79,7 @@ void sendLinked(int16_t i) {
 }
 
 // Replies 128, 129: single-precision values.
-void floatReply(int16_t command, int16_t i, double v) {
+void floatReply(int16_t i, double v) {
     switch (i) {
     case 0:
     case 1:
@@ -99,9 +100,6 @@ void floatReply(int16_t command, int16_t i, double v) {
         showFormatted(i, v, "0.00");
         break;
     }
-    // With MONO the closing twin follows its opening parameter; the twin's own
-    // reply has no twin, so the chain ends there.
-    if (command == 128 && monoTicked() && (i == 0 || i == 2 || i == 4)) sendLinked(i);
 }
 
 void sensorLimitReply(int16_t i, double v) {
@@ -136,7 +134,6 @@ bool integerReply(int16_t command, int16_t i, double v) {
         showFormatted(i, v / 100, "0.0");
     } else if ((i >= 31 && i <= 34) || i == 43 || i == 77 || i == 78) {
         showFormatted(i, v / 100, "0.00");
-        if (command == 130 && i == 32 && monoTicked()) sendLinked(32);
     } else if (i >= 51 && i <= 66) {
         SetUserCurvePoint(int16_t(i - 50), v / 100);
     } else if (i >= 86 && i <= 89) {
@@ -245,7 +242,6 @@ void byteReply(int16_t command, int16_t i, double v) {
     case 45:
     case 91:
         setCheck(i, code == 1);
-        if (command == 132 && i == 24 && monoTicked()) sendLinked(24);
         break;
     case 39:
         if (QLineEdit* box = frmAbout::instance().TClDataSource) box->setText(DataSourceText(uint8_t(code)));
@@ -253,7 +249,6 @@ void byteReply(int16_t command, int16_t i, double v) {
     case 42:
     case 46:
         showFormatted(i, v, "0");
-        if (command == 132 && i == 42 && monoTicked()) sendLinked(42);
         break;
     case 44:
         showFormatted(44, v / 10, "0.0");
@@ -283,25 +278,49 @@ void byteReply(int16_t command, int16_t i, double v) {
     }
 }
 
+// The write replies whose parameter has a MONO twin: Kp, Ti, Td (128), the velocity
+// limit (130), the velocity limit enable and the damping factor (132).
+bool isMonoSource(int16_t command, int16_t i) {
+    switch (command) {
+    case 128:
+        return i == 0 || i == 2 || i == 4;
+    case 130:
+        return i == 32;
+    case 132:
+        return i == 24 || i == 42;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 bool ShowParamReply(int16_t command, int16_t index, double value) {
     if (index < 0 || index >= CfgParamCount) return false;
+    bool identifyAgain = false;
     switch (command) {
     case 128:
     case 129:
-        floatReply(command, index, value);
-        return false;
+        floatReply(index, value);
+        break;
     case 130:
     case 131:
-        return integerReply(command, index, value);
+        identifyAgain = integerReply(command, index, value);
+        break;
     case 132:
     case 133:
         byteReply(command, index, value);
-        return false;
+        break;
     default:
         return false;
     }
+    // The field now shows the device's value: keep that value beside the text, so a
+    // later write of the unchanged field sends it back exactly.
+    DeviceValues::Record(index, value, FieldShownText(index));
+    // With MONO the closing twin follows its opening parameter, from the value just
+    // recorded; the twin's own reply has no twin, so the chain ends there.
+    if (isMonoSource(command, index) && monoTicked()) sendLinked(index);
+    return identifyAgain;
 }
 
 void ShowDeviceId(double id) {

@@ -27,16 +27,27 @@ double strtodC(const std::string& s) {
     return strtod_l(s.c_str(), nullptr, cLocale);
 }
 
+// The user's decimal separator when it is neither "." nor "," (U+066B of the Arabic
+// and Persian locales); 0 otherwise. Field texts are formatted with it, so the
+// readers take it as a decimal point too.
+char16_t otherDecimalSeparator() {
+    const QString point = QLocale().decimalPoint();
+    if (point.size() != 1) return 0;
+    const char16_t u = point.at(0).unicode();
+    return u == u'.' || u == u',' ? 0 : u;
+}
+
 // The text as the number-prefix rule sees it: blanks, tabs and line feeds
-// dropped, "," turned into ".", anything outside ASCII turned into a character
-// that stops the reading.
+// dropped, "," and the user's own decimal separator turned into ".", anything
+// else outside ASCII turned into a character that stops the reading.
 std::string prefixCandidate(const QString& text) {
+    const char16_t otherPoint = otherDecimalSeparator();
     std::string s;
     s.reserve(size_t(text.size()));
     for (QChar qc : text) {
         const char16_t u = qc.unicode();
         if (u == u' ' || u == u'\t' || u == u'\n') continue;
-        if (u == u',')
+        if (u == u',' || (otherPoint && u == otherPoint))
             s.push_back('.');
         else if (u < 0x80)
             s.push_back(char(u));
@@ -181,9 +192,14 @@ bool IsNumeric(const QString& text) {
         ++b;
     while (e > b && (text[e - 1] == u' ' || text[e - 1] == u'\t'))
         --e;
+    const char16_t otherPoint = otherDecimalSeparator();
     std::string s;
     for (qsizetype k = b; k < e; ++k) {
         const char16_t u = text[k].unicode();
+        if (otherPoint && u == otherPoint) {
+            s.push_back('.');
+            continue;
+        }
         if (u >= 0x80) return false;
         s.push_back(char(u));
     }
@@ -228,6 +244,14 @@ bool IsNumeric(const QString& text) {
     }
     if (i != s.size()) return false;
     return std::isfinite(ValDouble(text));
+}
+
+QString DeviceNumberText(const QString& text) {
+    const char16_t otherPoint = otherDecimalSeparator();
+    if (!otherPoint) return text;
+    QString out = text;
+    out.replace(QChar(otherPoint), u'.');
+    return out;
 }
 
 QString FormattaNumero(const QString& text, const QString& pattern) {

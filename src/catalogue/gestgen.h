@@ -9,16 +9,23 @@
 
 namespace GestGen {
 
-// Reads a number with "," or "." as decimal point by the number-prefix rule;
+// Reads a number with "," or "." (or the user's own decimal separator, which the
+// field texts carry under the Arabic and Persian locales) as decimal point by the
+// number-prefix rule;
 // a text without a leading number gives 0. "&H" / "&O" read an unsigned
 // hexadecimal / octal whole number. A number too large for a double reads as
 // +-infinity, which IsNumeric refuses.
 double ValDouble(const QString& text);
 // ValDouble rounded to single precision.
 float ValSingle(const QString& text);
-// The numeric test: sign, digits with "." / ",", optional exponent, surrounding
-// blanks; never "inf"/"nan" or a value that is not finite.
+// The numeric test: sign, digits with "." / "," (or the user's own decimal
+// separator), optional exponent, surrounding blanks; never "inf"/"nan" or a value
+// that is not finite.
 bool IsNumeric(const QString& text);
+// A field's number text as request data: the user's decimal separator, when it is
+// neither "." nor ",", becomes "." (the device's data is read with "." or ","
+// only); any other text stays as it is.
+QString DeviceNumberText(const QString& text);
 
 // "" for a text that is not numeric; otherwise the value formatted with the
 // pattern ("0" forced digit, "#" optional digit, "." decimal point, then literal

@@ -1,5 +1,6 @@
 #include "console/startup_seams.h"
 
+#include "catalogue/device_values.h"
 #include "catalogue/dsmodule_binding.h"
 #include "catalogue/dsmodule_texts.h"
 #include "catalogue/general_linked.h"
@@ -25,6 +26,7 @@ Hooks defaultHooks() {
         DSModule::InitData_OptCfg_Param(85);
     };
     h.ResetWizardState = [] {
+        DeviceValues::ForgetAll(); // nothing shown comes from a device yet
         DSModule::ResetTuneStatus();
         DSModule::ClearDigOutCfg();
         DSModule::ClearData_OptCfg_Param(81);
