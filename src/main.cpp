@@ -2,6 +2,7 @@
 // "Select Communication" included; from then on the program ends only through the
 // exit tick of the main window, which ends the event loop.
 #include "console/frmmain.h"
+#include "console/general_versions.h"
 #include "link/interlock.h"
 
 #include <QApplication>
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("QuorvinPelvo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARLIX_VERSION));
     if (QCoreApplication::arguments().contains(QStringLiteral("--version"))) {
-        std::printf("tarlix %s\n", TARLIX_VERSION);
+        std::printf("tarlix %s\n", qPrintable(General::ToolVersionText()));
         return 0;
     }
     // Closing windows never ends the program by itself: the exit tick does.

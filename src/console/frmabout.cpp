@@ -38,6 +38,7 @@ frmAbout::frmAbout() : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialo
 
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("ImgIcon"));
     icon->setPixmap(QApplication::windowIcon().isNull()
                         ? style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48)
                         : QApplication::windowIcon().pixmap(48, 48));
@@ -46,6 +47,7 @@ frmAbout::frmAbout() : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialo
     txtTitle->setStyleSheet(QStringLiteral("color: grey;"));
     txtTitle->setFrame(false);
     auto* logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("ImgLogo"));
     logo->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(48, 48));
     top->addWidget(icon);
     top->addWidget(txtTitle, 1);
@@ -55,21 +57,25 @@ frmAbout::frmAbout() : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialo
     auto* grid = new QGridLayout;
     const struct {
         const char* caption;
+        QLabel** label;
+        const char* labelName;
         QLineEdit** box;
         const char* name;
     } rows[] = {
-        {" QV SW Version", &txtQVVersion, "txtQVVersion"},
-        {" QVlib SW Version", &txtQVlibVersion, "txtQVlibVersion"},
-        {" Pelvo SW Version", &TCfg_Param_83, "TCfg_Param_83"},
-        {" MIN Required QV SW Vers.", &TCfg_Param_90, "TCfg_Param_90"},
-        {" HART Revision", &THARTRevision, "THARTRevision"},
-        {" Device Revision", &TDeviceRevision, "TDeviceRevision"},
-        {" Calibration Data Source", &TClDataSource, "TClDataSource"},
+        {" QV SW Version", &LbQVVersion, "LbQVVersion", &txtQVVersion, "txtQVVersion"},
+        {" QVlib SW Version", &LbQVlibVersion, "LbQVlibVersion", &txtQVlibVersion, "txtQVlibVersion"},
+        {" Pelvo SW Version", &LCfg_Param_83, "LCfg_Param_83", &TCfg_Param_83, "TCfg_Param_83"},
+        {" MIN Required QV SW Vers.", &LCfg_Param_90, "LCfg_Param_90", &TCfg_Param_90, "TCfg_Param_90"},
+        {" HART Revision", &LbHARTRevision, "LbHARTRevision", &THARTRevision, "THARTRevision"},
+        {" Device Revision", &LbDeviceRevision, "LbDeviceRevision", &TDeviceRevision, "TDeviceRevision"},
+        {" Calibration Data Source", &LbClDataSource, "LbClDataSource", &TClDataSource, "TClDataSource"},
     };
     int r = 0;
     for (const auto& row : rows) {
         *row.box = makeBox(this, QString::fromLatin1(row.name));
-        grid->addWidget(new QLabel(QString::fromLatin1(row.caption), this), r, 0);
+        *row.label = new QLabel(QString::fromLatin1(row.caption), this);
+        (*row.label)->setObjectName(QString::fromLatin1(row.labelName));
+        grid->addWidget(*row.label, r, 0);
         grid->addWidget(*row.box, r, 1);
         ++r;
     }

@@ -26,6 +26,14 @@ public:
     QLineEdit* THARTRevision = nullptr; // "6.0" until a command-0 reply
     QLineEdit* TDeviceRevision = nullptr;
     QLineEdit* TClDataSource = nullptr;
+    // The labels on the left of the boxes, by the names the report reads them with.
+    QLabel* LbQVVersion = nullptr;
+    QLabel* LbQVlibVersion = nullptr;
+    QLabel* LCfg_Param_83 = nullptr;
+    QLabel* LCfg_Param_90 = nullptr;
+    QLabel* LbHARTRevision = nullptr;
+    QLabel* LbDeviceRevision = nullptr;
+    QLabel* LbClDataSource = nullptr;
     QListWidget* LstMessage = nullptr;
     QLabel* LbRecommQVExeName = nullptr;
     QLineEdit* txtRecommQVExeName = nullptr;

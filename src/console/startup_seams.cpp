@@ -6,6 +6,7 @@
 #include "catalogue/general_linked.h"
 #include "console/frmabout.h"
 #include "console/frmmain.h"
+#include "console/general_versions.h"
 
 #include <QLineEdit>
 
@@ -16,6 +17,7 @@ namespace {
 // The hooks whose owners have landed.
 Hooks defaultHooks() {
     Hooks h;
+    h.ShowToolVersion = [] { General::ShowToolVersion(); };
     h.SetLibraryVersionText = [](const QString& text) {
         frmAbout::instance().txtQVlibVersion->setText(text);
     };

@@ -1,7 +1,7 @@
 // Seams through which start-up, the timer ticks and the exit reach other units. The
 // hooks whose owners exist are filled in startup_seams.cpp (refresh list, download,
 // data-from-file state, live values, wizard state, option captions, DAC limits, library
-// version text); every other hook is empty until its owner installs the real call (or
+// version text, tool version); every other hook is empty until its owner installs the real call (or
 // replaces the call site in frmmain_startup.cpp / frmmain_timers.cpp). An empty hook
 // does nothing, and one that has a result reports "not done", never a success or
 // device data.
