@@ -1,5 +1,7 @@
 #include "console/decode_seams.h"
 
+#include "console/general_versions.h"
+
 #include <utility>
 
 namespace Seams {
@@ -8,6 +10,12 @@ namespace {
 
 template <class Fn> Fn& slot() {
     static Fn fn;
+    return fn;
+}
+
+// The versions window has landed: its entries are filled from the start.
+template <> ShowMinRequiredToolVersionFn& slot<ShowMinRequiredToolVersionFn>() {
+    static ShowMinRequiredToolVersionFn fn = [](int32_t v) { General::ShowMinRequiredToolVersion(v); };
     return fn;
 }
 

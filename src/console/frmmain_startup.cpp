@@ -14,10 +14,8 @@
 #include "console/access_apply.h"
 #include "console/calib_requests.h"
 #include "console/changepriority.h"
-#include "console/decode_seams.h"
 #include "console/general_indicators.h"
 #include "console/general_login.h"
-#include "console/general_versions.h"
 #include "console/pos_sensor_strip.h"
 #include "console/settings.h"
 #include "console/startup_seams.h"
@@ -103,9 +101,6 @@ void frmMain::connectStartup() {
         frmMain* main = frmMain::instance();
         return main && main->HARTRunRequest(command, parameter, data, maxretry);
     });
-
-    // The device's minimum required tool version goes to the versions window.
-    Seams::SetShowMinRequiredToolVersion([](int32_t v) { General::ShowMinRequiredToolVersion(v); });
 
     connect(MnuExit, &QAction::triggered, this, &frmMain::MnuExit_Click);
     connect(CmbHARTMode, &QComboBox::currentIndexChanged, this, [this](int index) {
