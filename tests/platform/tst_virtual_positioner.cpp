@@ -306,6 +306,26 @@ private slots:
         }
     }
 
+    // A chosen write fails as often as asked, and only for the value asked; the value
+    // stays as it was.
+    void refusesAChosenWrite() {
+        VirtualPositioner& vp = link.vp();
+        const auto mode = [&](int m) {
+            return ask(link, link.longRequest(132, u16(109) + QByteArray(1, char(m)))).responseCode;
+        };
+        vp.configureDeviceRules([](VpDeviceRules& rules) { rules.refuseWrites(109, 1, 4.0); });
+        QCOMPARE(mode(VpDeviceRules::InService), 0); // another value passes
+        QCOMPARE(mode(4), int(VpDeviceRules::AccessRestricted));
+        QCOMPARE(int(vp.parameter(109)->b), VpDeviceRules::InService);
+        QCOMPARE(mode(4), 0); // refused once only
+        QCOMPARE(mode(VpDeviceRules::InService), 0);
+        vp.configureDeviceRules([](VpDeviceRules& rules) { rules.refuseWrites(50, 2, std::nullopt, 32); });
+        QCOMPARE(write130(link, 50, 61), 32);
+        QCOMPARE(write130(link, 50, 62), 32);
+        QCOMPARE(write130(link, 50, 63), 0);
+        QCOMPARE(vp.parameter(50)->i, 63);
+    }
+
     void refusesConfigurationWritesInServiceWhenProtected() {
         VirtualPositioner& vp = link.vp();
         QCOMPARE(int(vp.parameter(109)->b), VpDeviceRules::InService);

@@ -86,7 +86,21 @@ bool VpDeviceRules::isActionCode(int code) {
     return code == 0x2000 || code == 0x2010 || code == 0x2030 || code == 0x3010 || code == 0x3030;
 }
 
-uint8_t VpDeviceRules::checkWrite(uint16_t number, double value, const VpParameters& parameters) const {
+void VpDeviceRules::refuseWrites(uint16_t number, int times, std::optional<double> value,
+                                 uint8_t responseCode) {
+    if (times <= 0)
+        refusals_.erase(number);
+    else
+        refusals_[number] = Refusal{times, value, responseCode};
+}
+
+uint8_t VpDeviceRules::checkWrite(uint16_t number, double value, const VpParameters& parameters) {
+    if (auto it = refusals_.find(number);
+        it != refusals_.end() && (!it->second.value || *it->second.value == value)) {
+        const uint8_t code = it->second.responseCode;
+        if (--it->second.times <= 0) refusals_.erase(it);
+        return code;
+    }
     const bool abortCode = number == RequestRegisterPar && value == 0;
     if (writeProtect_ && number != ServiceModePar && !abortCode &&
         intValue(parameters, ServiceModePar) == InService)

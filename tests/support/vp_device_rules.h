@@ -2,6 +2,8 @@
 // the store, restore and self-tune actions of the request register (vp_actions.h):
 // - when asked to, it refuses a write whose value lies outside the parameter's
 //   range, with response code 3 (too large) or 4 (too small);
+// - when asked to, it refuses chosen writes (a parameter, optionally only one value)
+//   with a response code, as a device that cannot take them at that moment;
 // - when asked to, it refuses configuration writes while its service mode (109)
 //   is "In Service" with response code 7 (write protected); the service mode
 //   itself and the abort code 0 of the request register stay writable;
@@ -42,8 +44,9 @@ public:
 
     VpDeviceRules();
 
-    // Response code of a write of value (device units) to number; 0 = accepted.
-    uint8_t checkWrite(uint16_t number, double value, const VpParameters& parameters) const;
+    // Response code of a write of value (device units) to number; 0 = accepted. A
+    // write refused by refuseWrites counts down its refusal.
+    uint8_t checkWrite(uint16_t number, double value, const VpParameters& parameters);
     // After an accepted write: a write of the request register starts its calibration.
     void afterWrite(uint16_t number, VpParameters& parameters);
     // Before a read is answered: a read of the calibration status moves it on.
@@ -58,6 +61,12 @@ public:
     void setRangeChecks(bool on) { rangeChecks_ = on; }
     // Configuration writes while In Service get response code 7 (default off).
     void setWriteProtectInService(bool on) { writeProtect_ = on; }
+    // The next `times` writes to number (only those of `value`, when given) get the
+    // response code (default 16, access restricted); earlier refusals of the number
+    // are replaced. times 0 takes the refusal back.
+    static constexpr uint8_t AccessRestricted = 16;
+    void refuseWrites(uint16_t number, int times = 1, std::optional<double> value = std::nullopt,
+                      uint8_t responseCode = AccessRestricted);
     // Ranges in device units; a parameter without a range takes any value its
     // wire type carries.
     void setRange(uint16_t number, Range range) { ranges_[number] = range; }
@@ -73,6 +82,12 @@ public:
 private:
     void finish(VpParameters& parameters);
 
+    struct Refusal {
+        int times = 0;
+        std::optional<double> value;
+        uint8_t responseCode = AccessRestricted;
+    };
+    std::map<uint16_t, Refusal> refusals_;
     std::map<uint16_t, Range> ranges_;
     int progressReads_ = 3;
     std::optional<int> failCode_; // -1: the next calibration of any code
