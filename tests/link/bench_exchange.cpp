@@ -17,6 +17,13 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using MainRoad::Fixture;
@@ -60,6 +67,58 @@ Figures measureRequests(Fixture& f) {
     out.wireRequestMs = qvlib::transmissionMs(int(last.frame.size()), Baud);
     out.wireReplyMs = qvlib::transmissionMs(replyCharacters(w.Packet(), f.vp.identity().minPreambles), Baud);
     return out;
+}
+
+// Reads exactly length bytes, waiting with poll(); false on EOF, error or 1 s of silence.
+bool readAll(int fd, uint8_t* into, size_t length) {
+    size_t got = 0;
+    while (got < length) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 1000) <= 0) return false;
+        const ssize_t n = ::read(fd, into + got, length - got);
+        if (n <= 0) return false;
+        got += size_t(n);
+    }
+    return true;
+}
+
+// The floor of this machine: a bare write/read round trip of the same sizes over one
+// pseudo-terminal pair, poll()-based, with a peer thread that answers each request at
+// once. The tool's time is printed as a ratio to it, which holds from machine to machine.
+double measureFloorMs(size_t requestLen, size_t replyLen) {
+    int master = -1, slave = -1;
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) qFatal("openpty failed");
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+    std::atomic<bool> peerOk{true};
+    std::thread peer([&] {
+        std::vector<uint8_t> request(requestLen), reply(replyLen, 0x5A);
+        for (int k = 0; k < Requests; ++k) {
+            if (!readAll(master, request.data(), requestLen) ||
+                ::write(master, reply.data(), replyLen) != ssize_t(replyLen)) {
+                peerOk = false;
+                return;
+            }
+        }
+    });
+    std::vector<uint8_t> request(requestLen, 0xFF), reply(replyLen);
+    std::vector<double> times;
+    QElapsedTimer clock;
+    for (int k = 0; k < Requests; ++k) {
+        clock.start();
+        if (::write(slave, request.data(), requestLen) != ssize_t(requestLen) ||
+            !readAll(slave, reply.data(), replyLen))
+            break;
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    peer.join();
+    ::close(master);
+    ::close(slave);
+    if (!peerOk || times.size() != size_t(Requests)) qFatal("pseudo-terminal floor could not be measured");
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 double measureDownload(Fixture& f, double& wireRequestsMs, double& wireRepliesMs) {
@@ -114,6 +173,10 @@ private slots:
             QVERIFY2(f.start(false, &error), qPrintable(error));
             QVERIFY(f.window().DownloadParametri(false)); // identified, firmware known
             const Figures r = measureRequests(f);
+            const VpRequest last = f.vp.journal().last();
+            const double floorMs =
+                pacing ? 0 : measureFloorMs(size_t(last.frame.size()),
+                                            size_t(replyCharacters(f.window().Packet(), f.vp.identity().minPreambles)));
             double wireRequests = 0, wireReplies = 0;
             const double download = measureDownload(f, wireRequests, wireReplies);
             // Paced, the replies' wire time is in the measurement already.
@@ -136,6 +199,11 @@ private slots:
                                      .arg(f.vp.journalCount())
                                      .arg(download, 0, 'f', 1)
                                      .arg(wireToAdd, 0, 'f', 1);
+            if (!pacing)
+                qInfo().noquote() << QStringLiteral("pseudo-terminal floor (bare round trip of the same sizes) "
+                                                    "median %1 ms: the tool's request takes %2 x the floor")
+                                         .arg(floorMs, 0, 'f', 4)
+                                         .arg(r.medianMs / floorMs, 0, 'f', 2);
         }
     }
 };
