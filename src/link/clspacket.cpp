@@ -2,13 +2,18 @@
 
 #include "catalogue/gestgen.h"
 #include "link/decodehost.h"
+#include "link/interlock.h"
 #include "link/packethost.h"
 #include "link/packetlink.h"
 #include "link/program_state.h"
+#include "platform/exchangetiming.h"
 #include "platform/qvlib.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -26,6 +31,8 @@ constexpr int kTrendSampleCommand = 160;
 constexpr int kStatusOnlyByteCount = 2;
 constexpr int kMaxReplyByteCount = 50;
 constexpr int kIdentityByteCount = 14; // response code, status and the 12 identity bytes
+constexpr uint8_t kCommErrorBit = 0x80;  // response-code byte: communication-error summary
+constexpr int32_t kStaleShown = 16;      // stale bytes kept to show in the log
 
 // A number text as a whole number within lo..hi, rounded halves to even. A text
 // that is not a number or a value that does not fit is a run-time error: the
@@ -123,6 +130,7 @@ void clsPacket::ClearAll() {
 
 void clsPacket::ResetReceiveState() {
     RxState = RxWaitDelimiter;
+    PassingOverStream = false;
     RxCommand = -1;
     RxPreambles = 0;
     RxChecksum = 0;
@@ -319,6 +327,9 @@ void clsPacket::Complete(int16_t command, const QString& pollingaddress, bool fl
 }
 
 void clsPacket::SendRec(int16_t command, QString pollingaddress, bool flglongaddress) {
+    StaleDiscarded = 0;
+    StaleShown.clear();
+    StreamFramesPassedOver = 0;
     if (PortHandle < 0) {
         SetError(PacketPortNotOpen, 1);
         return;
@@ -330,48 +341,102 @@ void clsPacket::SendRec(int16_t command, QString pollingaddress, bool flglongadd
     RxBuffer.fill(0);
     SetError(PacketIncomplete, 0);
 
+    const bool sent = TxLen > 0;
+    const bool received = ExchangeOnce(TxLen);
+    if (sent) {
+        std::array<uint8_t, kStaleShown> shown{};
+        StaleDiscarded = std::max<int32_t>(0, Link.StaleInputDiscarded(PortHandle, shown.data(), kStaleShown));
+        StaleShown = QByteArray(reinterpret_cast<const char*>(shown.data()),
+                                std::min<int32_t>(StaleDiscarded, kStaleShown));
+    }
+    if (!received) return;
+
+    // Stream frames met on the way are passed over while the reply may still come:
+    // for one reply time-out after the first frame.
+    qvlib::ExchangeTiming timing;
+    const int waitMs =
+        qvlib::exchangeTiming(programState().ComMode == ComModeHartModem, Host.HARTModeIndex(), timing)
+            ? timing.replyTimeoutMs
+            : 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        RxLen = std::clamp(RxLen, int32_t(0), int32_t(kRxCapacity));
+        // The decoder may run a nested request on this object, which overwrites the
+        // receive buffer: what is shown afterwards is taken now.
+        const QByteArray bytes(reinterpret_cast<const char*>(RxBuffer.data()), RxLen);
+        try {
+            ParseReply(command, pollingaddress, flglongaddress);
+        } catch (const PacketRuntimeFailure& failure) {
+            ReadNextFrame = false;
+            SetError(PacketRuntimeError, failure.number());
+        } catch (const std::exception&) {
+            ReadNextFrame = false;
+            SetError(PacketRuntimeError, RuntimeErrInternal);
+        }
+        if (!ReadNextFrame) {
+            if (ErrorValue != PacketOk) Host.SetDebugBuf(hexBytes(bytes));
+            return;
+        }
+        ReadNextFrame = false;
+        ResetReceiveState();
+        RxData.fill(0);
+        RxBuffer.fill(0);
+        SetError(PacketIncomplete, 0);
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            Host.EnablePollButton(true);
+            SetError(PacketTimeout, 0);
+            return;
+        }
+        if (!ExchangeOnce(0)) return;
+    }
+}
+
+bool clsPacket::ExchangeOnce(uint8_t requestLen) {
     Host.SetCommLed(kCommLedExchanging);
     int result = 0;
     try {
         if (programState().ComMode == ComModeHartModem)
-            result = Link.SendReceive(PortHandle, TxFrame.data(), TxLen, RxBuffer.data(), RxLen, kRxCapacity,
-                                      int16_t(Host.HARTModeIndex()));
+            result = Link.SendReceive(PortHandle, TxFrame.data(), requestLen, RxBuffer.data(), RxLen,
+                                      kRxCapacity, int16_t(Host.HARTModeIndex()));
         else
-            result =
-                Link.SendReceiveCom(PortHandle, TxFrame.data(), TxLen, RxBuffer.data(), RxLen, kRxCapacity);
+            result = Link.SendReceiveCom(PortHandle, TxFrame.data(), requestLen, RxBuffer.data(), RxLen,
+                                         kRxCapacity);
     } catch (const PacketRuntimeFailure& failure) {
         Host.SetCommLed(kCommLedFailed);
         SetError(PacketRuntimeError, failure.number());
-        return;
+        return false;
     } catch (const std::exception&) {
         Host.SetCommLed(kCommLedFailed);
         SetError(PacketRuntimeError, RuntimeErrInternal);
-        return;
+        return false;
     }
     Host.SetCommLed(result == qvlib::kExchangeReceived ? kCommLedReplied : kCommLedFailed);
     if (result == qvlib::kExchangeTimeout) {
         Host.EnablePollButton(true);
         SetError(PacketTimeout, 0);
-        return;
+        return false;
     }
     if (result != qvlib::kExchangeReceived) {
         SetError(PacketLibraryError, int16_t(result));
-        return;
+        return false;
     }
     Host.EnablePollButton(false);
+    return true;
+}
 
-    RxLen = std::clamp(RxLen, int32_t(0), int32_t(kRxCapacity));
-    // The decoder may run a nested request on this object, which overwrites the
-    // receive buffer: what is shown afterwards is taken now.
-    const QByteArray received(reinterpret_cast<const char*>(RxBuffer.data()), RxLen);
-    try {
-        ParseReply(command, pollingaddress, flglongaddress);
-    } catch (const PacketRuntimeFailure& failure) {
-        SetError(PacketRuntimeError, failure.number());
-    } catch (const std::exception&) {
-        SetError(PacketRuntimeError, RuntimeErrInternal);
+void clsPacket::PassOverStreamFrame(bool checkOk) {
+    ++StreamFramesPassedOver;
+    ReadNextFrame = true;
+    // While the trend runs its samples count wherever they arrive; the restart of
+    // the stream waits for a sample read by the trend itself.
+    const uint8_t responseCode = RxData[0];
+    if (checkOk && (responseCode == 0 || responseCode == 8) && General::OperationBusy(OpTrend)) {
+        try {
+            DecodeResponse();
+        } catch (const ReplyTooShortSignal&) {
+        }
     }
-    if (ErrorValue != PacketOk) Host.SetDebugBuf(hexBytes(received));
+    PassingOverStream = false;
 }
 
 void clsPacket::ParseReply(int16_t command, const QString& pollingaddress, bool flglongaddress) {
@@ -396,7 +461,9 @@ void clsPacket::ParseReply(int16_t command, const QString& pollingaddress, bool 
             break;
         case RxShortAddr:
             RxShortAddress = b;
-            if (((byteFromText(pollingaddress) ^ b) & kPollingAddressMask) != 0)
+            // A receive-only read names no polling address: any short frame will do.
+            if (!pollingaddress.trimmed().isEmpty() &&
+                ((byteFromText(pollingaddress) ^ b) & kPollingAddressMask) != 0)
                 SetError(PacketAddressMismatch, 0);
             else
                 RxState = RxCommandByte;
@@ -408,7 +475,12 @@ void clsPacket::ParseReply(int16_t command, const QString& pollingaddress, bool 
         case RxCommandByte: {
             RxCommand = b;
             const bool statusOnly = i + 1 < len && RxBuffer[size_t(i + 1)] == kStatusOnlyByteCount;
-            if (b == kTrendSampleCommand || command == kTrendSampleCommand || statusOnly || b == command)
+            // A stream frame answers only an exchange that asked for the stream; in any
+            // other it is read whole and passed over.
+            if (b == kTrendSampleCommand && command != kTrendSampleCommand) {
+                PassingOverStream = true;
+                RxState = RxCount;
+            } else if (command == kTrendSampleCommand || statusOnly || b == command)
                 RxState = RxCount;
             else
                 SetError(PacketCommandMismatch, 0);
@@ -426,7 +498,9 @@ void clsPacket::ParseReply(int16_t command, const QString& pollingaddress, bool 
             if (RxDataIdx == RxByteCount) RxState = RxCheck;
             break;
         case RxCheck:
-            if (b == RxChecksum)
+            if (PassingOverStream)
+                PassOverStreamFrame(b == RxChecksum);
+            else if (b == RxChecksum)
                 FinishGoodFrame(flglongaddress);
             else
                 SetError(PacketBadCheckByte, 0);
@@ -519,7 +593,29 @@ bool clsPacket::IsResponseCodeEqualCheckSumErr() const {
     return ResponseCode == 136;
 }
 
+bool clsPacket::IsResponseCodeCommError() const {
+    return IsCommErrorCode(ResponseCode);
+}
+
+bool clsPacket::IsCommErrorCode(int code) {
+    return code >= 0 && code < 255 && (code & kCommErrorBit) != 0;
+}
+
 QString clsPacket::ResponseCodeMessage(int code) {
+    if (IsCommErrorCode(code) && code != 136) {
+        // A communication-error summary: the bits name what went wrong with the request.
+        static const std::pair<int, const char*> bits[] = {
+            {0x40, "Vertical Parity Error"},
+            {0x20, "Overrun Error"},
+            {0x10, "Framing Error"},
+            {0x08, "Longitudinal Parity Error (CRC)"},
+            {0x02, "Buffer Overflow"},
+        };
+        QStringList names;
+        for (const auto& [bit, name] : bits)
+            if (code & bit) names << QLatin1String(name);
+        return names.isEmpty() ? QStringLiteral("Communication Error") : names.join(QStringLiteral(", "));
+    }
     switch (code) {
     case 2:
         return QStringLiteral("Invalid Selection");

@@ -91,6 +91,17 @@ public:
     QString GetResponseCodeMessage() const;
     bool IsResponseCodeEqualCmdNotImplemented() const;
     bool IsResponseCodeEqualCheckSumErr() const;
+    // The response-code byte has bit 7 set: the device reports that it could not
+    // read the request (communication-error summary; 136 is one of them). The
+    // request engine retries every such reply.
+    bool IsResponseCodeCommError() const;
+
+    // What the last exchange met besides its reply: stale bytes the library
+    // discarded before sending the request (the first of them kept to show), and
+    // trend stream frames (command 160) passed over while waiting for the reply.
+    int32_t GetStaleBytesDiscarded() const { return StaleDiscarded; }
+    const QByteArray& GetStaleBytesShown() const { return StaleShown; }
+    int GetStreamFramesPassedOver() const { return StreamFramesPassedOver; }
 
     // The device's minimum preamble count (identity replies), kept within
     // kMinPreambles..kMaxPreambles: below gives kDefaultPreambles, above kMaxPreambles.
@@ -110,7 +121,10 @@ public:
     // -2: packing a text shorter than count; -3: a character packed ASCII cannot carry.
     static int PackedAscii(PackedAsciiDirection direction, int count, QString& text, int start,
                            std::span<uint8_t> bytes);
-    // The texts of the response codes; "" for a code without one.
+    // A response-code byte with bit 7 set (255 stands for "none" and is not one).
+    static bool IsCommErrorCode(int code);
+    // The texts of the response codes; "" for a code without one. A code with bit 7
+    // set names the communication errors whose bits are set.
     static QString ResponseCodeMessage(int code);
     // True when Prepare can carry data as the value of the parameter write command
     // (128 single, 130 signed 32-bit, 132 byte) by the same rules it builds the
@@ -152,12 +166,25 @@ private:
     void AddPackedText(const QString& text, int width, int packedBytes, bool& packed);
     void ParseReply(int16_t command, const QString& pollingaddress, bool flglongaddress);
     void FinishGoodFrame(bool flglongaddress);
+    // One call of the library: the request (length 0: receive only); false when no
+    // reply came (the class is set then).
+    bool ExchangeOnce(uint8_t requestLen);
+    // A stream frame met in the exchange of another request: decoded as a sample
+    // only while the trend runs, then the exchange reads on.
+    void PassOverStreamFrame(bool checkOk);
 
     PacketHost& Host;
     PacketLink& Link;
     DecodeHost* Decode = nullptr;
     // A command-150 restart started by a trend sample is running (it may yield).
     bool TrendRestartInFlight = false;
+    // The frame being parsed is a stream frame in another request's exchange.
+    bool PassingOverStream = false;
+    // The parser passed over a stream frame: the exchange reads the next frame.
+    bool ReadNextFrame = false;
+    int32_t StaleDiscarded = 0;
+    QByteArray StaleShown;
+    int StreamFramesPassedOver = 0;
 
     uint8_t NumPreambles = kDefaultPreambles;
     std::array<uint8_t, 5> LongAddress{};

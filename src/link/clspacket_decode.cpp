@@ -256,7 +256,7 @@ void clsPacket::DecodeTrendSample() {
 
     // The nested request clears this object's reply data: everything needed
     // below has been taken from it above.
-    if (sample[0] > kTrendRestartMs && !TrendRestartInFlight) {
+    if (sample[0] > kTrendRestartMs && !TrendRestartInFlight && !PassingOverStream) {
         const FlagHolder inFlight(TrendRestartInFlight);
         host.RestartTrendStream();
     }

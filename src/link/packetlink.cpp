@@ -11,3 +11,7 @@ int QvlibPacketLink::SendReceiveCom(int32_t handle, const uint8_t* request, uint
                                     uint8_t* reply, int32_t& replyLen, int32_t capacity) {
     return qvlib::SendReceiveCom(handle, request, requestLen, reply, replyLen, capacity);
 }
+
+int32_t QvlibPacketLink::StaleInputDiscarded(int32_t handle, uint8_t* bytes, int32_t capacity) {
+    return qvlib::StaleInputDiscarded(handle, bytes, capacity);
+}

@@ -15,6 +15,15 @@ public:
     // RS232: requestLen 0 only collects the next streamed frame.
     virtual int SendReceiveCom(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t* reply,
                                int32_t& replyLen, int32_t capacity) = 0;
+    // Bytes the last exchange discarded before sending its request (stale input:
+    // a late or doubled reply, noise, stream frames), the first of them copied to
+    // bytes up to capacity. A link that keeps nothing between calls has none.
+    virtual int32_t StaleInputDiscarded(int32_t handle, uint8_t* bytes, int32_t capacity) {
+        (void)handle;
+        (void)bytes;
+        (void)capacity;
+        return 0;
+    }
 };
 
 class QvlibPacketLink : public PacketLink {
@@ -23,4 +32,5 @@ public:
                     int32_t& replyLen, int32_t capacity, int16_t timingMode) override;
     int SendReceiveCom(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t* reply,
                        int32_t& replyLen, int32_t capacity) override;
+    int32_t StaleInputDiscarded(int32_t handle, uint8_t* bytes, int32_t capacity) override;
 };

@@ -14,7 +14,6 @@ namespace RequestEngine {
 namespace {
 
 constexpr int kLibraryTooMuchData = qvlib::kExchangeOverflow;
-constexpr int kResponseChecksumError = 136;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -28,13 +27,34 @@ AttemptResult readAttempt(clsPacket& packet) {
     return r;
 }
 
-// One request frame: Prepare, and only when it built, Complete and SendRec.
-void exchange(clsPacket& packet, int16_t command, int32_t parameter, const QString& data,
-              const QString& pollingAddress, bool longFrame) {
-    if (packet.Prepare(command, parameter, data)) {
-        packet.Complete(command, pollingAddress, longFrame);
-        packet.SendRec(command, pollingAddress, longFrame);
+QString originPrefix(RequestOrigin origin) {
+    return origin == RequestOrigin::Refresh ? QStringLiteral("CMD REFR ") : QStringLiteral("CMD ");
+}
+
+QString hexText(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+// One request frame: Prepare, and only when it built, Complete and SendRec. What the
+// exchange met besides its reply goes to the log: stale bytes dropped before the
+// request and stream frames passed over while waiting.
+void exchange(clsPacket& packet, RequestOrigin origin, int16_t command, int32_t parameter,
+              const QString& data, const QString& pollingAddress, bool longFrame) {
+    if (!packet.Prepare(command, parameter, data)) return;
+    packet.Complete(command, pollingAddress, longFrame);
+    packet.SendRec(command, pollingAddress, longFrame);
+    const QString d = originPrefix(origin) + QString::number(command) + QStringLiteral(" (IDOUT = ") +
+                      QString::number(parameter) + QStringLiteral(")");
+    if (const int32_t stale = packet.GetStaleBytesDiscarded(); stale > 0) {
+        const QString more = stale > packet.GetStaleBytesShown().size() ? QStringLiteral(" ...") : QString();
+        Util::AggiornaLog(QString::number(stale) + QStringLiteral(" stale bytes discarded before ") + d +
+                              QStringLiteral(": ") + hexText(packet.GetStaleBytesShown()) + more,
+                          false);
     }
+    if (const int passed = packet.GetStreamFramesPassedOver(); passed > 0)
+        Util::AggiornaLog(QString::number(passed) +
+                              QStringLiteral(" trend stream frames (CMD 160) passed over in the reply to ") + d,
+                          false);
 }
 
 // After a time-out in HART-modem mode a user may go back to the default timing mode.
@@ -48,9 +68,7 @@ void offerDefaultTimingMode(RequestHost& host) {
 
 AttemptReport FailedAttemptText(RequestOrigin origin, int command, int32_t parameter, int attempt,
                                 int maxretry, const AttemptResult& r) {
-    const QString prefix =
-        origin == RequestOrigin::Refresh ? QStringLiteral("CMD REFR ") : QStringLiteral("CMD ");
-    const QString d = prefix + QString::number(command) + QStringLiteral(" (CMDIN = ") +
+    const QString d = originPrefix(origin) + QString::number(command) + QStringLiteral(" (CMDIN = ") +
                       QString::number(r.replyCommand) + QStringLiteral(" IDOUT = ") +
                       QString::number(parameter) + QStringLiteral(")");
     const QString n = QString::number(attempt) + QStringLiteral(") ");
@@ -61,8 +79,9 @@ AttemptReport FailedAttemptText(RequestOrigin origin, int command, int32_t param
         const QString device = QStringLiteral("Field Device Response on ") + d + kCrLf +
                                QStringLiteral("Error 0x") + Util::Hex2(r.responseCode) +
                                QStringLiteral(" = ") + r.responseMessage;
-        // Only a checksum error is retried; any other device error ends the loop at once.
-        if (r.responseCode == kResponseChecksumError) return {n + device, last};
+        // Only a communication error (136 among them) is retried; any other device
+        // error ends the loop at once.
+        if (clsPacket::IsCommErrorCode(r.responseCode)) return {n + device, last};
         return {device, true};
     }
     case PacketTimeout:
@@ -110,7 +129,7 @@ RequestOutcome RunRequest(RequestHost& host, int16_t commandOUT, int32_t paramet
     bool good = false;
     const auto goOn = [&] {
         return attempt < maxretry && b != PacketOk &&
-               (b != PacketResponseCode || packet.IsResponseCodeEqualCheckSumErr()) &&
+               (b != PacketResponseCode || packet.IsResponseCodeCommError()) &&
                (st.UserRequestActive || st.RefreshRequestActive);
     };
     while (goOn()) {
@@ -119,7 +138,7 @@ RequestOutcome RunRequest(RequestHost& host, int16_t commandOUT, int32_t paramet
 
         const QString pollingAddress = host.PollingAddressText();
         const bool longFrame = !host.LongAddressText().trimmed().isEmpty();
-        exchange(packet, commandOUT, parameter, data, pollingAddress, longFrame);
+        exchange(packet, cmdtype, commandOUT, parameter, data, pollingAddress, longFrame);
 
         const AttemptResult result = readAttempt(packet);
         b = result.errorClass;
@@ -143,7 +162,8 @@ RequestOutcome RunRequest(RequestHost& host, int16_t commandOUT, int32_t paramet
             // Resynchronise: a fresh port, and unless this was the identification
             // itself, one identification in a short frame whose outcome is not looked at.
             ResetSeriale(packet);
-            if (commandOUT != 0) exchange(packet, 0, 0, QString(), host.PollingAddressText(), false);
+            if (commandOUT != 0)
+                exchange(packet, cmdtype, 0, 0, QString(), host.PollingAddressText(), false);
         }
     }
 
@@ -172,8 +192,23 @@ RequestOutcome RunFrontRequest(RequestHost& host, RequestOrigin origin, int16_t 
 
     const auto identified = [&] { return !host.LongAddressText().trimmed().isEmpty(); };
     RequestOutcome outcome = RequestOutcome::Interrupted;
-    if (!identified()) outcome = RunRequest(host, 0, 0, QString(), maxretry, origin);
-    if (active && identified()) outcome = RunRequest(host, command, parameter, data, maxretry, origin);
+    bool identificationRan = false;
+    if (!identified()) {
+        outcome = RunRequest(host, 0, 0, QString(), maxretry, origin);
+        identificationRan = outcome != RequestOutcome::Interrupted;
+    }
+    if (active && identified()) {
+        outcome = RunRequest(host, command, parameter, data, maxretry, origin);
+    } else if (identificationRan) {
+        // The identification ran but named no device (a good reply without identity
+        // data): the request itself was never sent, so it cannot have succeeded.
+        if (outcome == RequestOutcome::Good)
+            Util::AggiornaLog(originPrefix(origin) + QString::number(command) + QStringLiteral(" (IDOUT = ") +
+                                  QString::number(parameter) +
+                                  QStringLiteral(") not sent: the reply to CMD 0 did not identify the device"),
+                              true);
+        outcome = RequestOutcome::Failed;
+    }
 
     if (waitPointer) host.SetWaitPointer(false);
     active = false;

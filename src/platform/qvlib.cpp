@@ -3,7 +3,10 @@
 // A handle names one open port. Each port keeps the bytes that arrived after
 // the end of the last frame it returned, so that a frame streamed right after a
 // reply (or two streamed frames in one read) is handed out whole by the next
-// call. One handle is used by one thread at a time.
+// receive-only call. A call that sends a request first discards them and
+// whatever else waits in the input: none of it can be the reply to a request not
+// sent yet (a late or doubled reply, noise behind a check byte, stream frames).
+// One handle is used by one thread at a time.
 #include "platform/qvlib.h"
 
 #include "platform/exchangetiming.h"
@@ -44,7 +47,14 @@ struct Port {
     int fd = -1;
     int baud = 1200;
     std::vector<uint8_t> pending; // received bytes after the last frame handed out
+    // What the last call that sent a request discarded before sending.
+    int32_t discarded = 0;
+    std::vector<uint8_t> discardedShown; // the first kDiscardedShown of them
 };
+
+constexpr size_t kDiscardedShown = 32;
+// Bounds the drain of a line that never falls silent (a device streaming fast).
+constexpr int32_t kDiscardMax = 4096;
 
 std::mutex g_portsMutex;
 std::map<int32_t, std::shared_ptr<Port>> g_ports;
@@ -203,6 +213,33 @@ void discardRest(int fd, const ExchangeTiming& timing) {
     }
 }
 
+// Drops the kept bytes and what waits in the input queue, remembering how many and
+// the first of them.
+void discardStaleInput(Port& port, int32_t handle) {
+    port.discarded = 0;
+    port.discardedShown.clear();
+    const auto note = [&](const uint8_t* bytes, size_t n) {
+        const size_t room = kDiscardedShown - port.discardedShown.size();
+        port.discardedShown.insert(port.discardedShown.end(), bytes, bytes + std::min(n, room));
+        port.discarded += int32_t(n);
+    };
+    note(port.pending.data(), port.pending.size());
+    port.pending.clear();
+    uint8_t chunk[256];
+    while (port.discarded < kDiscardMax) {
+        const ssize_t got = ::read(port.fd, chunk, sizeof chunk);
+        if (got > 0) {
+            note(chunk, size_t(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        break; // EAGAIN: nothing more waits; EOF or EIO: the exchange finds out
+    }
+    ::tcflush(port.fd, TCIFLUSH);
+    if (port.discarded > 0)
+        traceFrame("RX stale, discarded", handle, port.discardedShown.data(), port.discardedShown.size());
+}
+
 int exchange(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t* reply, int32_t& replyLen,
              int32_t capacity, bool modem, int timingMode) {
     replyLen = 0;
@@ -213,10 +250,11 @@ int exchange(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t
         return result(PortError::BadArgument);
     const int fd = port->fd;
 
-    if (modem) {
-        // Half duplex: whatever is waiting belongs to no request of ours.
-        ::tcflush(fd, TCIFLUSH);
-        port->pending.clear();
+    if (requestLen > 0) {
+        discardStaleInput(*port, handle);
+    } else {
+        port->discarded = 0;
+        port->discardedShown.clear();
     }
 
     Clock::time_point replyFrom = Clock::now();
@@ -431,6 +469,16 @@ int SendReceive(int32_t handle, const uint8_t* request, uint8_t requestLen, uint
 int SendReceiveCom(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t* reply,
                    int32_t& replyLen, int32_t capacity) {
     return exchange(handle, request, requestLen, reply, replyLen, capacity, false, 0);
+}
+
+int32_t StaleInputDiscarded(int32_t handle, uint8_t* bytes, int32_t capacity) {
+    const auto port = findPort(handle);
+    if (!port) return 0;
+    if (bytes && capacity > 0) {
+        const size_t n = std::min(port->discardedShown.size(), size_t(capacity));
+        std::copy_n(port->discardedShown.begin(), n, bytes);
+    }
+    return port->discarded;
 }
 
 bool getQvDLLVersion(float& version) {

@@ -38,13 +38,20 @@ int SendReceive(int32_t handle, const uint8_t* request, uint8_t requestLen, uint
 // A reply ends at a complete frame, at a pause longer than the inter-byte gap
 // once the reply has begun, at the reply time-out when nothing arrived
 // (kExchangeTimeout, replyLen 0) or at capacity bytes (kExchangeOverflow). Bytes
-// after the end of the frame are kept for the next call on the handle; they and
-// a dropped echo do not count as the reply beginning. A port that is gone (EIO,
+// after the end of the frame are kept for the next receive-only call on the
+// handle (requestLen 0); a call that sends a request first discards them and
+// whatever waits in the input (StaleInputDiscarded tells what). Kept bytes and a
+// dropped echo do not count as the reply beginning. A port that is gone (EIO,
 // hang-up) gives kExchangeTimeout.
 // Timing: exchangetiming.h. timingMode 0 or 1.
 // RS232: the same without RTS keying; requestLen 0 only collects the next streamed frame.
 int SendReceiveCom(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t* reply,
                    int32_t& replyLen, int32_t capacity);
+
+// How many bytes the last call on the handle discarded before sending its request
+// (0 for a receive-only call or when nothing waited); the first of them, up to
+// capacity (at most 32 are remembered), are copied to bytes.
+int32_t StaleInputDiscarded(int32_t handle, uint8_t* bytes, int32_t capacity);
 
 // The library's own version; returns false when it cannot be had.
 bool getQvDLLVersion(float& version);

@@ -117,6 +117,10 @@ private slots:
     void resetRequestLongAddress();
     void clearAllKeepsAddressingAndPreambles();
     void receiveOnlyExchange();
+    void streamFramePassedOverUntilTheOwnReply();
+    void receiveOnlyReadWithoutPollingAddress();
+    void communicationErrorTexts_data();
+    void communicationErrorTexts();
     void numPreamblesBounded_data();
     void numPreamblesBounded();
 
@@ -406,8 +410,6 @@ void TstClsPacket::replyParser_data() {
     QTest::newRow("other command") << 129 << "0" << reply("FF FF FF", "06 80 82 08 00 00 00 24 00 00 00 01")
                                    << 5 << 255 << 255 << 130;
     // Accepted by the parser; too short for the decoder's layout (class 3, not 5).
-    QTest::newRow("trend reply accepted for any request")
-        << 129 << "0" << reply("FF FF FF", "06 80 A0 04 00 00 00 10") << 3 << 0 << 0 << 160;
     QTest::newRow("any reply accepted for a trend request")
         << 160 << "0" << reply("FF FF FF", "06 80 03 04 00 00 00 10") << 3 << 0 << 0 << 3;
     QTest::newRow("byte count 51") << 129 << "0" << reply("FF FF FF", "06 80 81 33 00 00") << 6 << 255 << 255
@@ -681,6 +683,73 @@ void TstClsPacket::receiveOnlyExchange() {
     QCOMPARE(packet.GetCommand(), int16_t(160));
     QCOMPARE(packet.ReplyByteCount(), uint8_t(16));
     QCOMPARE(packet.ReplyData()[3], uint8_t(0x40));
+}
+
+void TstClsPacket::streamFramePassedOverUntilTheOwnReply() {
+    // A stream frame answers only the stream: in a read's exchange it is passed
+    // over and the exchange reads on (receive only) for its own reply.
+    FakeHost host;
+    FakeLink link;
+    clsPacket packet(host, link);
+    packet.SetPortHandle(3);
+    link.pushReply(reply("FF FF", "06 80 A0 04 00 00 00 10"));
+    link.pushReply(reply("FF FF", "06 80 A0 02 00 00"));
+    link.pushReply(reply("FF FF FF", "06 80 81 08 00 00 00 24 42 C8 00 00"));
+    run(packet, 129, 36, "");
+    QCOMPARE(packet.GetError(), int16_t(PacketOk));
+    QCOMPARE(packet.GetCommand(), int16_t(129));
+    QCOMPARE(packet.GetStreamFramesPassedOver(), 2);
+    QCOMPARE(link.calls.size(), 3);
+    QVERIFY(!link.calls[0].request.isEmpty());
+    QVERIFY(link.calls[1].request.isEmpty() && link.calls[2].request.isEmpty());
+    QVERIFY(!host.debugBuf.has_value());
+
+    // Nothing but stream frames until the line falls silent: a time-out.
+    link.pushReply(reply("FF FF", "06 80 A0 04 00 00 00 10"));
+    run(packet, 129, 36, "");
+    QCOMPARE(packet.GetError(), int16_t(PacketTimeout));
+    QCOMPARE(packet.GetCommand(), int16_t(-1));
+    QCOMPARE(packet.GetResponseCode(), int16_t(255));
+    QCOMPARE(host.pollStates.last(), true);
+}
+
+void TstClsPacket::receiveOnlyReadWithoutPollingAddress() {
+    // The trend's read names no polling address: a short-frame stream frame is read.
+    FakeHost host;
+    FakeLink link;
+    clsPacket packet(host, link);
+    packet.SetPortHandle(3);
+    link.pushReply(reply("FF FF", "06 85 A0 10 00 00 00 40 01 00 02 00 00 00 00 00 00 00 00 00"));
+    packet.ClearAll();
+    packet.SendRec(160, "", false);
+    QCOMPARE(packet.GetError(), int16_t(PacketOk));
+    QCOMPARE(packet.GetCommand(), int16_t(160));
+}
+
+void TstClsPacket::communicationErrorTexts_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("commError");
+    QTest::newRow("136 keeps its text") << 136 << "Longitudinal Parity Error (CRC)" << true;
+    QTest::newRow("vertical parity") << 0xC0 << "Vertical Parity Error" << true;
+    QTest::newRow("overrun") << 0xA0 << "Overrun Error" << true;
+    QTest::newRow("framing") << 0x90 << "Framing Error" << true;
+    QTest::newRow("buffer overflow") << 0x82 << "Buffer Overflow" << true;
+    QTest::newRow("several bits") << 0xDA
+                                  << "Vertical Parity Error, Framing Error, Longitudinal Parity Error (CRC), "
+                                     "Buffer Overflow"
+                                  << true;
+    QTest::newRow("no named bit") << 0x80 << "Communication Error" << true;
+    QTest::newRow("a device code stays") << 64 << "Command Not Implemented" << false;
+    QTest::newRow("none") << 255 << "" << false;
+}
+
+void TstClsPacket::communicationErrorTexts() {
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QFETCH(bool, commError);
+    QCOMPARE(clsPacket::ResponseCodeMessage(code), text);
+    QCOMPARE(clsPacket::IsCommErrorCode(code), commError);
 }
 
 void TstClsPacket::numPreamblesBounded_data() {

@@ -532,6 +532,36 @@ private slots:
         QCOMPARE(rig.packet().GetCommand(), int16_t(160));
     }
 
+    void streamFrameInAnotherExchangeIsPassedOver_data() {
+        QTest::addColumn<bool>("trendRunning");
+        QTest::newRow("no trend") << false;
+        QTest::newRow("trend running") << true;
+    }
+    void streamFrameInAnotherExchangeIsPassedOver() {
+        // A device still streaming from an earlier run: a late sample (it would ask
+        // for a restart) arrives right before the reply to a parameter read.
+        QFETCH(bool, trendRunning);
+        QCOMPARE(rig.identify(), int16_t(PacketOk));
+        rig.vp().setParameter(50, VpParameter::ofInt32(125)); // the dead band, 1.25 %
+        rig.vp().setStreamTick(700);
+        rig.vp().setFault(VpFault::StreamFrameBefore, 1);
+        programState().OperationBusy[OpTrend] = trendRunning;
+        const int16_t result = rig.request(131, 50);
+        programState().OperationBusy[OpTrend] = false;
+
+        QCOMPARE(result, int16_t(PacketOk));
+        QCOMPARE(rig.packet().GetCommand(), int16_t(131));
+        QCOMPARE(rig.packet().GetStreamFramesPassedOver(), 1);
+        QCOMPARE(rig.main().TCfg_Param(6)->text(), QStringLiteral("1.25"));
+        // A sample only for a running trend, and never a restart from here.
+        QCOMPARE(samples.size(), trendRunning ? 1 : 0);
+        QVERIFY(rig.seamRequests.isEmpty());
+        QList<int> commands;
+        for (const VpRequest& r : rig.vp().journal())
+            commands << r.command;
+        QCOMPARE(commands, (QList<int>{0, 131}));
+    }
+
     void oneRestartInFlightAtATime() {
         QCOMPARE(rig.identify(), int16_t(PacketOk));
         // While the restart waits for its reply, a tick collects another late sample.

@@ -354,6 +354,48 @@ private slots:
         QCOMPARE(parseReply(streamed.reply).command, uint8_t(160));
     }
 
+    void requestDiscardsStaleInput_data() {
+        QTest::addColumn<bool>("hartModem");
+        QTest::newRow("RS232") << false;
+        QTest::newRow("HART modem") << true;
+    }
+    void requestDiscardsStaleInput() {
+        // What waits before a request (a doubled reply's copy kept from the last
+        // call, a frame in the input queue) is no reply to it; a receive-only call
+        // still gets the frame kept behind a reply.
+        QFETCH(bool, hartModem);
+        if (hartModem) QCOMPARE(qvlib::SetupPort(link.handle(), 1200, 8, 1, 0, 0), qvlib::kPortOk);
+        const auto call = [&](const QByteArray& request) {
+            return hartModem ? modem(link.handle(), request, 0) : rs232(link.handle(), request);
+        };
+        link.vp().setFault(VpFault::DoubledReply, 1);
+        const Exchange first = call(link.longRequest(129, u16(17)));
+        QCOMPARE(first.result, qvlib::kExchangeReceived);
+        QCOMPARE(first.reply.size(), parseReply(first.reply).frameEnd);
+        const int frameLength = int(link.vp().streamFrame().size());
+        link.vp().pushStreamFrames(1);
+        QVERIFY(link.waitForInput(frameLength));
+
+        const Exchange second = call(link.shortRequest(0));
+        QCOMPARE(second.result, qvlib::kExchangeReceived);
+        const Reply r = parseReply(second.reply);
+        QVERIFY(r.ok && r.checkOk);
+        QCOMPARE(r.command, uint8_t(0));
+        uint8_t shown[32] = {};
+        QCOMPARE(qvlib::StaleInputDiscarded(link.handle(), shown, 32), int32_t(first.reply.size() + frameLength));
+        // The copy of the doubled reply first, then the stream frame.
+        const QByteArray discarded(reinterpret_cast<const char*>(shown), 32);
+        QCOMPARE(discarded.left(first.reply.size()), first.reply);
+        QCOMPARE(discarded.mid(first.reply.size(), 6), QByteArray::fromHex("FFFFFFFFFF86"));
+
+        link.vp().setFault(VpFault::StreamFrameBehind, 1);
+        QCOMPARE(parseReply(call(link.shortRequest(0)).reply).command, uint8_t(0));
+        QCOMPARE(qvlib::StaleInputDiscarded(link.handle(), shown, 32), 0);
+        const Exchange streamed = call(QByteArray());
+        QCOMPARE(streamed.result, qvlib::kExchangeReceived);
+        QCOMPARE(parseReply(streamed.reply).command, uint8_t(160));
+    }
+
     void dropsTheEchoInModemMode_data() {
         QTest::addColumn<int>("timingMode");
         QTest::newRow("time management") << 0;

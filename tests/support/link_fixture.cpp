@@ -45,6 +45,10 @@ int RecordingLink::SendReceiveCom(int32_t handle, const uint8_t* request, uint8_
     return real_.SendReceiveCom(handle, request, requestLen, reply, replyLen, capacity);
 }
 
+int32_t RecordingLink::StaleInputDiscarded(int32_t handle, uint8_t* bytes, int32_t capacity) {
+    return real_.StaleInputDiscarded(handle, bytes, capacity);
+}
+
 namespace LinkFixture {
 
 namespace {

@@ -56,6 +56,7 @@ public:
                     int32_t& replyLen, int32_t capacity, int16_t timingMode) override;
     int SendReceiveCom(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t* reply,
                        int32_t& replyLen, int32_t capacity) override;
+    int32_t StaleInputDiscarded(int32_t handle, uint8_t* bytes, int32_t capacity) override;
     QList<int32_t> handles;
 
 private:

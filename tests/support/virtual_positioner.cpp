@@ -33,6 +33,7 @@ struct ReplyPlan {
     int splitAt = -1; // send [0, splitAt), pause, then the rest
     int pauseMs = 0;
     bool silent = false;
+    bool held = false; // sent only when the next request arrives
 };
 
 // What a fault may use besides the reply: the request, and the next stream frame.
@@ -103,6 +104,17 @@ const std::map<VpFault, FaultRule>& faultTable() {
           [](ReplyPlan& p, int n, const FaultContext&) { p.bytes.append(QByteArray(n, char(0x00))); }}},
         {VpFault::StreamFrameBehind,
          {0, nullptr, [](ReplyPlan& p, int, const FaultContext& c) { p.bytes.append(c.nextStreamFrame()); }}},
+        {VpFault::StreamFrameBefore,
+         {0, nullptr, [](ReplyPlan& p, int, const FaultContext& c) { p.bytes.prepend(c.nextStreamFrame()); }}},
+        {VpFault::LateReply, {0, nullptr, [](ReplyPlan& p, int, const FaultContext&) { p.held = true; }}},
+        {VpFault::DoubledReply, {0, nullptr, [](ReplyPlan& p, int, const FaultContext&) { p.bytes += p.bytes; }}},
+        {VpFault::TrailerBehind,
+         {1, nullptr,
+          [](ReplyPlan& p, int kind, const FaultContext&) {
+              // Two tails that look like the start of another frame.
+              p.bytes.append(QByteArray::fromHex(kind == 2 ? "00FF00FF06" : "FFFF00"));
+          }}},
+        {VpFault::StatusOnly, {0, [](ReplyDraft& d, int) { d.data.clear(); }, nullptr}},
     };
     return table;
 }
@@ -144,6 +156,7 @@ bool VirtualPositioner::start(QString* error) {
     };
     if (thread_.joinable()) return true;
     outgoing_->queue.clear(); // nothing left over from before a stop
+    heldReply_.clear();
     outgoing_->lineFreeAt = {};
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (master_ < 0) return fail("posix_openpt");
@@ -491,9 +504,11 @@ void VirtualPositioner::handleRequest(const VpFrame::ParsedRequest& parsed) {
 
     ReplyPlan plan;
     bool echo = false;
+    QByteArray late; // a reply held back from the request before
     {
         std::lock_guard lock(mutex_);
         echo = faults_.count(VpFault::Echo) != 0;
+        late.swap(heldReply_);
         if (r.addressedToUs) {
             ReplyDraft draft;
             draft.longFrame = r.longFrame;
@@ -529,7 +544,13 @@ void VirtualPositioner::handleRequest(const VpFrame::ParsedRequest& parsed) {
     }
     journalChanged_.notify_all();
     if (echo) schedule(r.frame + QByteArray(2, '\0'), 0); // with the two trailing zero bytes
+    if (!late.isEmpty()) schedule(late, 0);
     if (!r.answered) return;
+    if (plan.held) {
+        std::lock_guard lock(mutex_);
+        heldReply_ = plan.bytes;
+        return;
+    }
     if (plan.splitAt >= 0) {
         schedule(plan.bytes.left(plan.splitAt), plan.delayMs);
         schedule(plan.bytes.mid(plan.splitAt), plan.pauseMs, true);

@@ -64,6 +64,11 @@ enum class VpFault {
     Echo,                    // every request is sent back at once, as a HART modem echoes it
     NoiseBehind,             // argument zero bytes (default 2) right behind the reply, in the same write
     StreamFrameBehind,       // a command-160 stream frame right behind the reply, in the same write
+    StreamFrameBefore,       // a command-160 stream frame right before the reply, in the same write
+    LateReply,               // the reply is held back until the next request arrives, then sent first
+    DoubledReply,            // the reply sent twice, back to back in one write
+    TrailerBehind,           // bytes behind the check byte: argument 1 "FF FF 00", 2 "00 FF 00 FF 06"
+    StatusOnly,              // the reply carries only its two status bytes (response code as it is)
 };
 
 // The firmware the positioner runs: its version text (parameter 165, Cfg_Param 83)
@@ -244,6 +249,7 @@ private:
     QList<VpRequest> journal_;
     std::unique_ptr<Outgoing> outgoing_;
     int lineBaud_ = 0;
+    QByteArray heldReply_; // LateReply: sent when the next request arrives
     int streamPeriodMs_ = 0;
     int streamSent_ = 0;
     uint16_t streamTick_ = 0;
