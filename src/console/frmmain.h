@@ -380,6 +380,11 @@ private:
     std::unique_ptr<RefreshHost> m_refreshHost;
     std::unique_ptr<ClsRefresh> m_RefreshCycle;
     MainLoop::RefreshCounters m_refreshCounters;
+    // A refresh tick is running, and what last switched TimerRefresh while it ran
+    // (an operation that ended inside the request): the tick restarts the timer
+    // only when nothing switched it off meanwhile.
+    bool m_inRefreshTick = false;
+    bool m_refreshSwitchedOffInTick = false;
     bool m_exitTickRan = false;
     bool m_processEnded = false;
 };

@@ -331,6 +331,7 @@ void switchTimer(QTimer* timer, bool on) {
 } // namespace
 
 void frmMain::setTimerRefreshEnabled(bool on) {
+    if (m_inRefreshTick) m_refreshSwitchedOffInTick = !on;
     switchTimer(TimerRefresh, on);
 }
 

@@ -51,7 +51,14 @@ void frmMain::TimerRefresh_Timer() {
     if (MainLoop::RefreshTickWaits(s)) return;
 
     TimerRefresh->stop();
+    // The request lets pending events run: an operation may end meanwhile (the
+    // self-tune seen ending in this very refresh) and switch the timer off for good.
+    const bool outerTick = m_inRefreshTick;
+    m_inRefreshTick = true;
+    m_refreshSwitchedOffInTick = false;
     const RefreshTickResult result = sendRefresh();
+    m_inRefreshTick = outerTick;
+    const bool switchedOff = m_refreshSwitchedOffInTick;
     const MainLoop::RefreshTickEffects effects =
         MainLoop::AfterRefreshTick(m_refreshCounters, result, s.AutoCommEnabled, s.ComMode);
     if (effects.download) call(hooks().MnuDownloadClick);
@@ -60,7 +67,7 @@ void frmMain::TimerRefresh_Timer() {
         if (QLineEdit* box = TCfg_Param(CalibrationStatusIndex))
             box->setText(MainLoop::CommunicationLostText);
     // The exit may have begun while the request let pending events run.
-    if (!General::ExitBegun()) TimerRefresh->start();
+    if (!General::ExitBegun() && !switchedOff) TimerRefresh->start();
 }
 
 void frmMain::TimerGraf_Timer() {

@@ -30,9 +30,9 @@ constexpr uint8_t kColdStartBit = 0x20;
 constexpr int kTrendSampleCommand = 160;
 constexpr int kStatusOnlyByteCount = 2;
 constexpr int kMaxReplyByteCount = 50;
-constexpr int kIdentityByteCount = 14; // response code, status and the 12 identity bytes
-constexpr uint8_t kCommErrorBit = 0x80;  // response-code byte: communication-error summary
-constexpr int32_t kStaleShown = 16;      // stale bytes kept to show in the log
+constexpr int kIdentityByteCount = 14;  // response code, status and the 12 identity bytes
+constexpr uint8_t kCommErrorBit = 0x80; // response-code byte: communication-error summary
+constexpr int32_t kStaleShown = 16;     // stale bytes kept to show in the log
 
 // A number text as a whole number within lo..hi, rounded halves to even. A text
 // that is not a number or a value that does not fit is a run-time error: the
@@ -345,7 +345,8 @@ void clsPacket::SendRec(int16_t command, QString pollingaddress, bool flglongadd
     const bool received = ExchangeOnce(TxLen);
     if (sent) {
         std::array<uint8_t, kStaleShown> shown{};
-        StaleDiscarded = std::max<int32_t>(0, Link.StaleInputDiscarded(PortHandle, shown.data(), kStaleShown));
+        StaleDiscarded =
+            std::max<int32_t>(0, Link.StaleInputDiscarded(PortHandle, shown.data(), kStaleShown));
         StaleShown = QByteArray(reinterpret_cast<const char*>(shown.data()),
                                 std::min<int32_t>(StaleDiscarded, kStaleShown));
     }
@@ -605,11 +606,8 @@ QString clsPacket::ResponseCodeMessage(int code) {
     if (IsCommErrorCode(code) && code != 136) {
         // A communication-error summary: the bits name what went wrong with the request.
         static const std::pair<int, const char*> bits[] = {
-            {0x40, "Vertical Parity Error"},
-            {0x20, "Overrun Error"},
-            {0x10, "Framing Error"},
-            {0x08, "Longitudinal Parity Error (CRC)"},
-            {0x02, "Buffer Overflow"},
+            {0x40, "Vertical Parity Error"},           {0x20, "Overrun Error"},   {0x10, "Framing Error"},
+            {0x08, "Longitudinal Parity Error (CRC)"}, {0x02, "Buffer Overflow"},
         };
         QStringList names;
         for (const auto& [bit, name] : bits)

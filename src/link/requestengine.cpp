@@ -53,7 +53,8 @@ void exchange(clsPacket& packet, RequestOrigin origin, int16_t command, int32_t 
     }
     if (const int passed = packet.GetStreamFramesPassedOver(); passed > 0)
         Util::AggiornaLog(QString::number(passed) +
-                              QStringLiteral(" trend stream frames (CMD 160) passed over in the reply to ") + d,
+                              QStringLiteral(" trend stream frames (CMD 160) passed over in the reply to ") +
+                              d,
                           false);
 }
 
@@ -162,8 +163,7 @@ RequestOutcome RunRequest(RequestHost& host, int16_t commandOUT, int32_t paramet
             // Resynchronise: a fresh port, and unless this was the identification
             // itself, one identification in a short frame whose outcome is not looked at.
             ResetSeriale(packet);
-            if (commandOUT != 0)
-                exchange(packet, cmdtype, 0, 0, QString(), host.PollingAddressText(), false);
+            if (commandOUT != 0) exchange(packet, cmdtype, 0, 0, QString(), host.PollingAddressText(), false);
         }
     }
 
@@ -203,10 +203,11 @@ RequestOutcome RunFrontRequest(RequestHost& host, RequestOrigin origin, int16_t 
         // The identification ran but named no device (a good reply without identity
         // data): the request itself was never sent, so it cannot have succeeded.
         if (outcome == RequestOutcome::Good)
-            Util::AggiornaLog(originPrefix(origin) + QString::number(command) + QStringLiteral(" (IDOUT = ") +
-                                  QString::number(parameter) +
-                                  QStringLiteral(") not sent: the reply to CMD 0 did not identify the device"),
-                              true);
+            Util::AggiornaLog(
+                originPrefix(origin) + QString::number(command) + QStringLiteral(" (IDOUT = ") +
+                    QString::number(parameter) +
+                    QStringLiteral(") not sent: the reply to CMD 0 did not identify the device"),
+                true);
         outcome = RequestOutcome::Failed;
     }
 

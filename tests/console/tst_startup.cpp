@@ -371,6 +371,31 @@ private slots:
         QVERIFY(!w.TimerRefresh->isActive());
     }
 
+    void selfTuneEndingInsideATick_data() {
+        QTest::addColumn<bool>("autoComm");
+        QTest::newRow("automatic refresh off") << false;
+        QTest::newRow("automatic refresh on") << true;
+    }
+    void selfTuneEndingInsideATick() {
+        // The refresh reply that shows the self-tune's end is decoded inside the tick.
+        QFETCH(bool, autoComm);
+        frmMain& w = load({true, ComModeRS232, VpCom, autoComm});
+        General::BeginOperation(OpSelfTune);
+        QVERIFY(w.TimerRefresh->isActive());
+        h->refreshOutcomes = {RequestOutcome::Good};
+        h->duringRefresh = [] { General::EndSetupTune(0); };
+        w.TimerRefresh_Timer();
+        h->duringRefresh = nullptr;
+        QVERIFY(!General::OperationBusy(OpSelfTune));
+        QCOMPARE(w.TimerRefresh->isActive(), autoComm);
+        // A tick in which nothing switched the timer starts it again.
+        if (autoComm) {
+            h->refreshOutcomes = {RequestOutcome::Good};
+            w.TimerRefresh_Timer();
+            QVERIFY(w.TimerRefresh->isActive());
+        }
+    }
+
     void refreshTickLosesAndRecovers() {
         frmMain& w = load({true, ComModeRS232, VpCom, true});
         QLineEdit* status = w.TCfg_Param(36);

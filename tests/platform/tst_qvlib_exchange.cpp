@@ -382,7 +382,8 @@ private slots:
         QVERIFY(r.ok && r.checkOk);
         QCOMPARE(r.command, uint8_t(0));
         uint8_t shown[32] = {};
-        QCOMPARE(qvlib::StaleInputDiscarded(link.handle(), shown, 32), int32_t(first.reply.size() + frameLength));
+        QCOMPARE(qvlib::StaleInputDiscarded(link.handle(), shown, 32),
+                 int32_t(first.reply.size() + frameLength));
         // The copy of the doubled reply first, then the stream frame.
         const QByteArray discarded(reinterpret_cast<const char*>(shown), 32);
         QCOMPARE(discarded.left(first.reply.size()), first.reply);

@@ -121,10 +121,10 @@ bool Fixture::start(bool autoComm, QString* error) {
     frmMain::StartupEnvironment env = frmMain::DefaultStartupEnvironment();
     const QString log = m_dir.filePath(QStringLiteral("Tarlix.log"));
     env.logFilePath = [log] { return log; };
-    env.showCommDialog = [autoComm](QWidget*) {
+    env.showCommDialog = [this, autoComm](QWidget*) {
         ProgramState& s = programState();
         s.CommSetupCancelled = false;
-        s.ComMode = ComModeRS232;
+        s.ComMode = comMode;
         s.ComPortNumber = VpCom;
         s.AutoCommEnabled = autoComm;
     };

@@ -61,6 +61,8 @@ public:
     ~Fixture();
 
     VirtualPositioner vp;
+    // The communication mode chosen at start (ComModeCode); RS232 unless set before start.
+    int comMode = 0;
 
     // Starts the positioner and loads the window (automatic refresh as given, which
     // also schedules the first-activation download; the refresh timer is stopped

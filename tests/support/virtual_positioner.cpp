@@ -105,9 +105,11 @@ const std::map<VpFault, FaultRule>& faultTable() {
         {VpFault::StreamFrameBehind,
          {0, nullptr, [](ReplyPlan& p, int, const FaultContext& c) { p.bytes.append(c.nextStreamFrame()); }}},
         {VpFault::StreamFrameBefore,
-         {0, nullptr, [](ReplyPlan& p, int, const FaultContext& c) { p.bytes.prepend(c.nextStreamFrame()); }}},
+         {0, nullptr,
+          [](ReplyPlan& p, int, const FaultContext& c) { p.bytes.prepend(c.nextStreamFrame()); }}},
         {VpFault::LateReply, {0, nullptr, [](ReplyPlan& p, int, const FaultContext&) { p.held = true; }}},
-        {VpFault::DoubledReply, {0, nullptr, [](ReplyPlan& p, int, const FaultContext&) { p.bytes += p.bytes; }}},
+        {VpFault::DoubledReply,
+         {0, nullptr, [](ReplyPlan& p, int, const FaultContext&) { p.bytes += p.bytes; }}},
         {VpFault::TrailerBehind,
          {1, nullptr,
           [](ReplyPlan& p, int kind, const FaultContext&) {
@@ -544,13 +546,16 @@ void VirtualPositioner::handleRequest(const VpFrame::ParsedRequest& parsed) {
     }
     journalChanged_.notify_all();
     if (echo) schedule(r.frame + QByteArray(2, '\0'), 0); // with the two trailing zero bytes
-    if (!late.isEmpty()) schedule(late, 0);
-    if (!r.answered) return;
-    if (plan.held) {
-        std::lock_guard lock(mutex_);
-        heldReply_ = plan.bytes;
+    if (!r.answered || plan.held) {
+        if (!late.isEmpty()) schedule(late, 0);
+        if (plan.held) {
+            std::lock_guard lock(mutex_);
+            heldReply_ = plan.bytes;
+        }
         return;
     }
+    plan.bytes.prepend(late); // the late reply and this one back to back, in one write
+    if (plan.splitAt >= 0) plan.splitAt += int(late.size());
     if (plan.splitAt >= 0) {
         schedule(plan.bytes.left(plan.splitAt), plan.delayMs);
         schedule(plan.bytes.mid(plan.splitAt), plan.pauseMs, true);
