@@ -1,6 +1,7 @@
-// Seam to the position sensor adjustment window FrmPressurizeAB, which arrives with
-// its own work: the confirmed "Position Sensor Adjustment" opens it through here.
-// Until that window installs itself, confirming opens nothing.
+// Seam to the position sensor adjustment window FrmPressurizeAB: the confirmed
+// "Position Sensor Adjustment" of the main window and the wizard's sensor page open it
+// through here. The main window installs the window when it is built; before that
+// (and after a test emptied the seam) nothing opens.
 #pragma once
 
 #include <QPoint>

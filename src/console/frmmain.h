@@ -318,6 +318,12 @@ public:
     void CmdClear_uiStatus0and2_Click();
     void CmdRefresh_uiStatus03_Click();
 
+    // ---- Unit system ------------------------------------------------------------------
+    // (frmmain_units.cpp) "Me&tric" (0) or "Imperi&al" (1): programState().UnitSystem,
+    // the setting "MeasUnits" and the two check marks; outside start-up the pressures are
+    // asked for again (command 33), so that they show in the new units.
+    void MnuSistemaMisura_Click(int16_t index);
+
 protected:
     void changeEvent(QEvent* event) override;     // activation: Form Activate
     void closeEvent(QCloseEvent* event) override; // Form Unload
@@ -339,6 +345,8 @@ private:
     // Editors and calibration buttons: the double-clicks of the parameter boxes and the
     // clicks of the calibration and request buttons (frmmain_editors.cpp).
     void connectEditors();
+    void connectUnits();
+    void showUnitSystemMarks();
     void releaseStartup(); // the link objects go with the window
     void connectTransfer();
     void ShowWaitWindow(const QString& activity);

@@ -8,9 +8,11 @@
 #include "catalogue/dsmodule_catalogue.h"
 #include "catalogue/dsmodule_lists.h"
 #include "catalogue/gestgen.h"
+#include "console/calib_seams.h"
 #include "console/frmsendpar.h"
 #include "console/sendpar_logic.h"
 #include "link/hart_request_seam.h"
+#include "tools/frmpressurizeab.h"
 
 #include <QAction>
 #include <QEvent>
@@ -60,6 +62,8 @@ void frmMain::connectEditors() {
     connect(CmdPosSensorAdjust, &QPushButton::clicked, this, &frmMain::CmdPosSensorAdjust_Click);
     connect(CmdClear_uiStatus0and2, &QPushButton::clicked, this, &frmMain::CmdClear_uiStatus0and2_Click);
     connect(CmdRefresh_uiStatus03, &QPushButton::clicked, this, &frmMain::CmdRefresh_uiStatus03_Click);
+    // The confirmed "Position Sensor Adjustment" and the wizard's page open this window.
+    Seams::SetShowPressurizeAB(&FrmPressurizeAB::Show);
 }
 
 void frmMain::TCfg_Param_DblClick(int index) {

@@ -159,6 +159,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     connectStartup();
     connectTransfer();
     connectEditors();
+    connectUnits();
 
     // The value lists fill and read the window's list boxes; the access rules reach
     // the controls through the registered window.

@@ -21,6 +21,9 @@ Hooks defaultHooks() {
     h.SetLibraryVersionText = [](const QString& text) {
         frmAbout::instance().txtQVlibVersion->setText(text);
     };
+    h.MnuSistemaMisuraClick = [](int unitSystem) {
+        if (frmMain* w = frmMain::instance()) w->MnuSistemaMisura_Click(int16_t(unitSystem));
+    };
     h.ClearDevVars = [] { DSModule::ClearDevVars(); };
     h.ClearElabVars = [] { DSModule::ClearElabVars(); };
     h.FillOptionCaptions = [] {

@@ -287,6 +287,8 @@ private slots:
         QTest::newRow("service mode 5") << 132 << 109 << QByteArray(1, 5) << 3;
         QTest::newRow("open cutoff 49.99 %") << 130 << 158 << i32(4999) << 4;
         QTest::newRow("damping factor 255") << 132 << 132 << QByteArray(1, char(255)) << 0;
+        QTest::newRow("DP fixed -10000 mbar") << 130 << 128 << i32(-10000) << 0;
+        QTest::newRow("DP fixed 10001 mbar") << 130 << 128 << i32(10001) << 3;
     }
     void refusesValuesOutsideTheRange() {
         QFETCH(int, command);
@@ -340,6 +342,21 @@ private slots:
         QCOMPARE(ask(link, link.longRequest(132, u16(109) + QByteArray(1, '\0'))).responseCode, 0);
         QCOMPARE(write130(link, 50, 70), 0);
         QCOMPARE(vp.parameter(50)->i, 70);
+    }
+
+    void sensorReadingMovesWithTheFixedDp() {
+        VirtualPositioner& vp = link.vp();
+        vp.setParameter(1, VpParameter::ofInt32(2000));
+        QCOMPARE(write130(link, 128, 5000), 0);
+        QCOMPARE(read131(link, 1), 2000); // in service the valve follows its setpoint
+        vp.setParameter(109, VpParameter::ofByte(2));
+        QCOMPARE(read131(link, 1), 2050);
+        QCOMPARE(read131(link, 1), 2100);
+        QCOMPARE(write130(link, 128, -10000), 0);
+        QCOMPARE(read131(link, 1), 2000);
+        vp.setParameter(1, VpParameter::ofInt32(50));
+        QCOMPARE(read131(link, 1), 0); // the end of the sensor's range
+        QCOMPARE(read131(link, 1), 0);
     }
 
     void journalsEveryRequestForWaitingTests() {

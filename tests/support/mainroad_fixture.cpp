@@ -8,14 +8,38 @@
 #include <QSettings>
 #include <QTimer>
 #include <bit>
+#include <optional>
 
 namespace MainRoad {
+
+namespace {
+
+QString requestText(const VpRequest& r) {
+    return r.parameterNumber >= 0 ? QStringLiteral("%1/%2").arg(r.command).arg(r.parameterNumber)
+                                  : QString::number(r.command);
+}
+
+// "cmd/par=value" of a parameter write; none for any other request.
+std::optional<QString> writeText(const VpRequest& r) {
+    if ((r.command != 128 && r.command != 130 && r.command != 132) || r.data.size() < 3) return std::nullopt;
+    const QByteArray& d = r.data;
+    QString value;
+    if (r.command == 132) {
+        value = QString::number(uint8_t(d.at(2)));
+    } else if (d.size() >= 6) {
+        const uint32_t raw = (uint32_t(uint8_t(d.at(2))) << 24) | (uint32_t(uint8_t(d.at(3))) << 16) |
+                             (uint32_t(uint8_t(d.at(4))) << 8) | uint32_t(uint8_t(d.at(5)));
+        value = r.command == 128 ? QString::number(std::bit_cast<float>(raw)) : QString::number(int32_t(raw));
+    }
+    return QStringLiteral("%1/%2=%3").arg(r.command).arg(r.parameterNumber).arg(value);
+}
+
+} // namespace
 
 QStringList requests(const QList<VpRequest>& journal) {
     QStringList out;
     for (const VpRequest& r : journal)
-        out << (r.parameterNumber >= 0 ? QStringLiteral("%1/%2").arg(r.command).arg(r.parameterNumber)
-                                       : QString::number(r.command));
+        out << requestText(r);
     return out;
 }
 
@@ -25,20 +49,15 @@ QStringList requests(const VirtualPositioner& vp) {
 
 QStringList writes(const QList<VpRequest>& journal) {
     QStringList out;
-    for (const VpRequest& r : journal) {
-        if ((r.command != 128 && r.command != 130 && r.command != 132) || r.data.size() < 3) continue;
-        const QByteArray& d = r.data;
-        QString value;
-        if (r.command == 132) {
-            value = QString::number(uint8_t(d.at(2)));
-        } else if (d.size() >= 6) {
-            const uint32_t raw = (uint32_t(uint8_t(d.at(2))) << 24) | (uint32_t(uint8_t(d.at(3))) << 16) |
-                                 (uint32_t(uint8_t(d.at(4))) << 8) | uint32_t(uint8_t(d.at(5)));
-            value =
-                r.command == 128 ? QString::number(std::bit_cast<float>(raw)) : QString::number(int32_t(raw));
-        }
-        out << QStringLiteral("%1/%2=%3").arg(r.command).arg(r.parameterNumber).arg(value);
-    }
+    for (const VpRequest& r : journal)
+        if (const std::optional<QString> w = writeText(r)) out << *w;
+    return out;
+}
+
+QStringList exchanges(const QList<VpRequest>& journal) {
+    QStringList out;
+    for (const VpRequest& r : journal)
+        out << writeText(r).value_or(requestText(r));
     return out;
 }
 

@@ -26,6 +26,9 @@ QStringList requests(const VirtualPositioner& vp);
 // positioner received it.
 QStringList writes(const QList<VpRequest>& journal);
 
+// Every request as requests() gives it, a parameter write with its value as writes().
+QStringList exchanges(const QList<VpRequest>& journal);
+
 // The reads a download sends for a firmware minor, after the identity reads 12 and 13,
 // transcribed from the device documentation's table of commands by index.
 QStringList downloadReads(int minor);

@@ -1,5 +1,7 @@
 #include "vp_device_rules.h"
 
+#include <algorithm>
+
 namespace {
 
 // Response codes of a refused write.
@@ -136,6 +138,11 @@ void VpDeviceRules::afterWrite(uint16_t number, VpParameters& parameters) {
 }
 
 void VpDeviceRules::beforeRead(uint16_t number, VpParameters& parameters) {
+    if (number == SensorReadingPar && intValue(parameters, ServiceModePar) == FixedDp) {
+        const int32_t moved = intValue(parameters, SensorReadingPar) + intValue(parameters, DpFixedPar) / 100;
+        setInt(parameters, SensorReadingPar, std::clamp(moved, 0, 4095));
+        return;
+    }
     if (running_ == 0 || number != CalibStatusPar) return;
     if (readsLeft_ > 0) {
         --readsLeft_;

@@ -7,6 +7,9 @@
 // - when asked to, it refuses configuration writes while its service mode (109)
 //   is "In Service" with response code 7 (write protected); the service mode
 //   itself and the abort code 0 of the request register stay writable;
+// - in the service mode "Out Of Service (FIXED DP)" (2) the valve moves with the
+//   fixed differential pressure (128, mbar): each read of the sensor reading (1)
+//   finds it moved by DP / 100 ADC counts, within 0..4095;
 // - it runs the calibration points written into the request register (110):
 //   the codes 0x1010 .. 0x1100 and the store to the factory flash 0x3020. They
 //   report in the calibration status (111): the code + 2 while in progress, the
@@ -34,7 +37,10 @@ public:
     static constexpr uint16_t ServiceModePar = 109;
     static constexpr uint16_t RequestRegisterPar = 110;
     static constexpr uint16_t CalibStatusPar = 111;
+    static constexpr uint16_t SensorReadingPar = 1;
+    static constexpr uint16_t DpFixedPar = 128;
     static constexpr int InService = 3;
+    static constexpr int FixedDp = 2;
     static constexpr int OperationFailed = 15;
 
     struct Range {
