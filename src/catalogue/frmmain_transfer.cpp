@@ -39,6 +39,7 @@ constexpr int16_t LowerLimit = 27, UpperLimit = 28, ClosePoint = 29, OpenPoint =
 constexpr int16_t LowerLimitEnable = 19, UpperLimitEnable = 20, CloseCutoffEnable = 21, OpenCutoffEnable = 22;
 
 constexpr int16_t ServiceModeIndex = 18;
+constexpr int16_t TransferFunctionIndex = 26;
 
 bool ticked(QCheckBox* box) {
     return box && box->checkState() == Qt::Checked;
@@ -82,9 +83,9 @@ public:
     int SizeCode() const override { return DSModule::GetData_SliCfg_Param_84(); }
     bool SizeCodeValid() const override { return DSModule::CheckData_SliCfg_Param_84(); }
     float UserCurvePoint(int16_t k) const override { return DSModule::GetUserCurvePoint(k); }
-    // The editor's curve type is set by its activation, which is built with the editor;
-    // until then it is the type of a fresh start.
-    int16_t CurveType() const override { return 0; }
+    // The points are checked as the curve they belong to: the transfer function of the
+    // configuration being uploaded, not the one the editor showed when it was last active.
+    int16_t CurveType() const override { return int16_t(DSModule::GetData_CmbCfg_Param(TransferFunctionIndex)); }
     QString CurveLabelCaption() const override {
         const QLabel* label = FrmTable::instance().LCfg_Param_51_66;
         return label ? label->text() : QString();
@@ -254,7 +255,7 @@ bool frmMain::VerificaParametri(bool completo) {
     // The editor checks each point against its neighbours in its boxes.
     FrmTable& table = FrmTable::instance();
     for (int16_t k = 1; k <= FrmTable::PointCount; ++k)
-        if (QLineEdit* box = table.TY(k)) box->setText(QString::number(DSModule::GetUserCurvePoint(k)));
+        table.SetY(k, DSModule::GetUserCurvePoint(k));
 
     const std::optional<QString> failure =
         ParamTransfer::DataCheckFailure(WindowConfigValues(*this), completo);

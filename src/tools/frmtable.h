@@ -4,42 +4,134 @@
 // reading), Send and Close, and the file menu. Lives for the whole run; instance()
 // creates it hidden on first use.
 //
-// The boxes are the model of the points: TX(i) and TY(i) hold point i. The reply
-// decoder passes the sensor limits and readings and the manual setpoint in here.
+// The boxes are the model of the points: TX(i) and TY(i) hold point i, and every
+// drawing reads them again. The reply decoder passes the sensor limits and readings
+// and the manual setpoint in here; the access rules set the boxes' states and the
+// property "MfyPoint" (points may be picked with the mouse).
+//
+// Activation (the window becoming the active window of the tool) re-reads the curve
+// code and the points; deactivation stores the points of the user curve (code 3) and
+// of the feedback-linearisation curve (code 15). Switching to another program counts
+// as neither. Returning from the editor's own dialogs (the gauge wizard's inputs, the
+// file dialogs, the manual-setpoint editor) keeps the points and their "Set" marks as
+// they are.
 #pragma once
 
+#include "tools/curve_tables.h"
+#include "tools/frmtable_limit.h"
+#include "tools/frmtable_points.h"
+
+#include <QPointF>
 #include <QWidget>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 class QAction;
-class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QWindow;
+class cLogo;
+namespace Trend {
+class PictureBox;
+}
 
 class FrmTable : public QWidget {
     Q_OBJECT
 public:
     static FrmTable& instance();
     FrmTable();
+    ~FrmTable() override;
 
     static constexpr int PointCount = 16;
+    static constexpr int16_t kUserCurveCode = 3;
+    static constexpr int16_t kFeedbackLinearizationCode = FrmTablePoints::kFeedbackLinearizationCode;
+    // The reference curve holds at most this many points.
+    static constexpr int kTheoCurveCapacity = 101;
 
+    // ---- Entries of the reply decoder --------------------------------------------------
     // Position-sensor lower and upper limit in ADC counts; -1 while unknown.
     double PosLimInf = -1;
     double PosLimSup = -1;
-
-    // The decoder's entries: the sensor limits (Cfg_Param 7 and 8) are only stored;
-    // a sensor reading (Cfg_Param 35) is shown in TProbe while the window is shown,
-    // as percent of the calibrated span once both limits are known and more than one
-    // count apart, else as the raw count.
+    // The sensor limits (Cfg_Param 7 and 8) are only stored; a sensor reading
+    // (Cfg_Param 35) is shown in TProbe while the window is shown, as percent of the
+    // calibrated span once both limits are known and more than one count apart, else
+    // as the raw count.
     void SetPosLimitInf(double d);
     void SetPosLimitSup(double d);
     void SetProbePosition(double d);
 
+    // ---- The editor's state (the curve sending and the curve files work on it) --------
+    // The TransferFunctionCode of the last activation; 0 before the first.
+    int16_t CurveType() const { return m_curveType; }
+    // The curve table of that code (FrmTable.CurveValues).
+    const DSModule::CurveTable& CurveValues() const { return m_curveValues; }
+    // Point i (1..16) set by the user (true) or automatic (false).
+    bool PointIsSet(int i) const;
+    void SetPointIsSet(int i, bool set);
+    // The point being dragged and the two Shift picks of a straight line; -1 none.
+    int16_t SelPoint() const { return m_selPoint; }
+    void SetSelPoint(int16_t i) { m_selPoint = i; }
+    int16_t LineStart() const { return m_lineStart; }
+    int16_t LineEnd() const { return m_lineEnd; }
+    bool TyChanged() const { return m_tyChanged; }
+    // The values printed under X = 0 and X = 100 and their unit ("mA" or "%").
+    float AxisStartValue() const { return m_axisStart; }
+    float AxisEndValue() const { return m_axisEnd; }
+    const QString& AxisUnit() const { return m_axisUnit; }
+    // The reference curve drawn in red (at most kTheoCurveCapacity points; more are cut).
+    const std::vector<QPointF>& TheoCurve() const { return m_theoCurve; }
+    void SetTheoCurve(std::vector<QPointF> points);
+    // The effective curve of the last redraw (empty for code 15).
+    const FrmTableLimit::EffCurve& EffCurve() const { return m_limit.curve; }
+    const FrmTableLimit::Result& LimitResult() const { return m_limit; }
+    // The points as the boxes hold them now (GestGen::ValSingle of each box), with the
+    // flags.
+    FrmTablePoints::CurvePoints Points() const;
+    // Y box i := Format(y, "0.00").
+    void SetY(int i, double y);
+    // Whether the mouse may pick points (the property the access rules set; unset is no).
+    bool MfyPoint() const;
+
+    // ---- The point rules over the boxes ---------------------------------------------------
+    float PuntoYVerificato(int16_t ip, float y) const;
+    void GeneraRetta(int16_t& iStart, int16_t& iEnd);
+    void InterpolaPuntiAuto();
+
+    // ---- Form events and routines -------------------------------------------------------
+    // Form Load: the state the window starts with (all points Set, no picks, sensor
+    // limits unknown, no reference curve, the X grid in the X boxes). Runs at
+    // construction and again at the next showing after the title bar's close box.
+    void Form_Load();
+    // Activation and deactivation as the window system reports them call these; tests
+    // (offscreen, no window manager) call them directly. Form_Activate is the full
+    // activation: curve code and points read again, every point automatic.
+    void Form_Activate();
+    void Form_Deactivate();
+    // The main window's "Transfer Function Curve": show modeless and bring to the front.
+    void ShowEditor();
+    void ConfiguraVista();
+    void MostraAiutiFbLin(bool visible);
+    void DisegnaTabella();
+    void CmdEsc_Click();
+    void CmdFbLWz_Click();
+    void TReqPos_DblClick();
+    // Y box events (i = 1..16).
+    void TY_GotFocus(int i);
+    void TY_LostFocus(int i);
+    // The plot's mouse, in its user units; buttons 1 left, 2 right; shift 1 Shift, 2 Ctrl,
+    // 4 Alt. MouseUp shows the point pop-up at the global position.
+    void PicCrv_MouseDown(int button, int shift, double x, double y);
+    void PicCrv_MouseMove(int button, int shift, double x, double y);
+    void PicCrv_MouseUp(int button, int shift, double x, double y, QPoint globalPos);
+    void MnuSetPoint_Click();
+    void MnuAutoPoint_Click();
+
+    // ---- Controls -------------------------------------------------------------------------
     QLineEdit* TX(int i) const;    // 1..16, X %, always locked
     QLineEdit* TY(int i) const;    // 1..16, Y %
     QLineEdit* TXUsr(int i) const; // 1..16, gauge values, locked
@@ -53,9 +145,9 @@ public:
     QAction* MnuSetPoint = nullptr;
     QAction* MnuAutoPoint = nullptr;
 
-    QFrame* PicCrv = nullptr;                // the plot
-    QFrame* picAsseY = nullptr;              // caption strip left of the plot
-    QFrame* PicAsseX = nullptr;              // caption strip below the plot
+    Trend::PictureBox* PicCrv = nullptr;     // the plot
+    Trend::PictureBox* picAsseY = nullptr;   // caption strip left of the plot
+    Trend::PictureBox* PicAsseX = nullptr;   // caption strip below the plot
     QGroupBox* FrameTranFuncCurve = nullptr; // "Curve Data"
     QLabel* LabelX = nullptr;                // "X %"
     QLabel* LCfg_Param_51_66 = nullptr;      // "Y %"
@@ -71,8 +163,50 @@ public:
     QPushButton* CmdInvia = nullptr; // "Send"
     QPushButton* CmdEsc = nullptr;   // "Close"
 
+    // The two caption bands (Y axis, X axis).
+    cLogo& LogoY() { return *m_logoY; }
+    cLogo& LogoX() { return *m_logoX; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void focusWindowChanged(QWindow* window);
+    bool isOwnDialog(QWindow* window) const;
+    void selezionaPunto(double x, double y, int shift);
+    bool tyLocked(int i) const;
+    void setCaptions(const QString& x, const QString& y, uint32_t colour);
+    void drawCaptions();
+    void writePoints(const FrmTablePoints::CurvePoints& points);
+
     std::array<QLineEdit*, PointCount> m_TX{};
     std::array<QLineEdit*, PointCount> m_TY{};
     std::array<QLineEdit*, PointCount> m_TXUsr{};
+
+    int16_t m_curveType = 0;
+    DSModule::CurveTable m_curveValues{};
+    std::array<bool, PointCount> m_pointIsSet{};
+    int16_t m_selPoint = -1;
+    int16_t m_lineStart = -1;
+    int16_t m_lineEnd = -1;
+    bool m_tyChanged = false;
+    float m_axisStart = 4;
+    float m_axisEnd = 20;
+    QString m_axisUnit;
+    std::vector<QPointF> m_theoCurve;
+    FrmTableLimit::Result m_limit;
+    cLogo* m_logoY = nullptr;
+    cLogo* m_logoX = nullptr;
+
+    bool m_toolActive = false;      // the active window of the tool
+    bool m_loadOnShow = false;      // the close box was used: Form Load at the next showing
+    bool m_activated = false;       // at least one activation since Form Load
+    // Since the last deactivation the focus was only in dialogs of the editor's own.
+    bool m_awayOnlyInOwn = false;
+    std::array<float, PointCount> m_storedAtDeactivate{}; // the store as the last deactivation left it
+    int m_ownModal = 0;             // a dialog of the editor's own is running
 };

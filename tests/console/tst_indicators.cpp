@@ -302,17 +302,17 @@ void TstIndicators::navigationStaysDisabledWithoutTarget() {
     // The access rules switch the trend entries on: no window yet, they stay off.
     w.MnuGraph->setEnabled(true);
     w.CmdGraph->setEnabled(true);
-    w.CmdTranFuncCurve->setEnabled(true);
+    w.CmdDigitalOutputs->setEnabled(true);
     QVERIFY(!w.MnuGraph->isEnabled());
     QVERIFY(!w.CmdGraph->isEnabled());
-    QVERIFY(!w.CmdTranFuncCurve->isEnabled());
+    QVERIFY(!w.CmdDigitalOutputs->isEnabled());
     w.MnuGraph_Click(); // nothing to open, nothing happens
 
     int opened = 0;
     w.setNavigationTarget(Nav::TrendWindow, [&opened] { ++opened; });
     QVERIFY(w.MnuGraph->isEnabled()); // the state the rules asked for last
     QVERIFY(w.CmdGraph->isEnabled());
-    QVERIFY(!w.CmdTranFuncCurve->isEnabled());
+    QVERIFY(!w.CmdDigitalOutputs->isEnabled());
     w.MnuGraph->trigger();
     w.CmdGraph->click();
     QCOMPARE(opened, 2);
@@ -334,9 +334,12 @@ void TstIndicators::navigationStaysDisabledWithoutTarget() {
     w.MnuLogin->trigger();
     QCOMPARE(logins, 2);
 
-    // The event list is part of the tool from the start.
+    // The event list and the curve editor are part of the tool from the start.
     QVERIFY(w.hasNavigationTarget(Nav::EventList));
     QVERIFY(w.CmdDiag->isEnabled());
+    QVERIFY(w.hasNavigationTarget(Nav::CurveEditor));
+    // Its holder is not held off (the tab page and the rules decide).
+    QVERIFY(!w.CmdTranFuncCurve->parentWidget()->testAttribute(Qt::WA_ForceDisabled));
 }
 
 void TstIndicators::tabClickOnlySwitchesPage() {
