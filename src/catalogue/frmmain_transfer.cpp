@@ -85,7 +85,9 @@ public:
     float UserCurvePoint(int16_t k) const override { return DSModule::GetUserCurvePoint(k); }
     // The points are checked as the curve they belong to: the transfer function of the
     // configuration being uploaded, not the one the editor showed when it was last active.
-    int16_t CurveType() const override { return int16_t(DSModule::GetData_CmbCfg_Param(TransferFunctionIndex)); }
+    int16_t CurveType() const override {
+        return int16_t(DSModule::GetData_CmbCfg_Param(TransferFunctionIndex));
+    }
     QString CurveLabelCaption() const override {
         const QLabel* label = FrmTable::instance().LCfg_Param_51_66;
         return label ? label->text() : QString();

@@ -123,12 +123,13 @@ FrmTable::FrmTable() : QWidget(nullptr, Qt::Window) {
     picAsseY = makePicture(this, QStringLiteral("picAsseY"), CaptionWhite);
     picAsseY->setFixedWidth(28);
     PicCrv = makePicture(this, QStringLiteral("PicCrv"), CaptionWhite);
-    PicCrv->setFixedSize(640, 360);
+    PicCrv->setFixedSize(840, 380);
     PicAsseX = makePicture(this, QStringLiteral("PicAsseX"), CaptionWhite);
     PicAsseX->setFixedHeight(28);
     plot->addWidget(picAsseY, 0, 0);
     plot->addWidget(PicCrv, 0, 1);
     plot->addWidget(PicAsseX, 1, 1);
+    plot->setColumnStretch(2, 1);
     outer->addLayout(plot);
     for (Trend::PictureBox* strip : {picAsseY, PicAsseX})
         strip->SetForeColor(CaptionWhite);
@@ -207,14 +208,13 @@ FrmTable::FrmTable() : QWidget(nullptr, Qt::Window) {
     connect(MnuAutoPoint, &QAction::triggered, this, &FrmTable::MnuAutoPoint_Click);
     connect(PicCrv, &Trend::PictureBox::MouseDown, this, &FrmTable::PicCrv_MouseDown);
     connect(PicCrv, &Trend::PictureBox::MouseMove, this, &FrmTable::PicCrv_MouseMove);
-    connect(PicCrv, &Trend::PictureBox::MouseUp, this,
-            [this](int button, int shift, double x, double y) {
-                PicCrv_MouseUp(button, shift, x, y, QCursor::pos());
-            });
+    connect(PicCrv, &Trend::PictureBox::MouseUp, this, [this](int button, int shift, double x, double y) {
+        PicCrv_MouseUp(button, shift, x, y, QCursor::pos());
+    });
     // The picture keeps its drawing through a resize only at the top-left: draw it again
     // on its new size once the resize is through.
-    for (QWidget* picture : {static_cast<QWidget*>(PicCrv), static_cast<QWidget*>(picAsseY),
-                             static_cast<QWidget*>(PicAsseX)})
+    for (QWidget* picture :
+         {static_cast<QWidget*>(PicCrv), static_cast<QWidget*>(picAsseY), static_cast<QWidget*>(PicAsseX)})
         picture->installEventFilter(this);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::focusWindowChanged, this, &FrmTable::focusWindowChanged);
@@ -442,7 +442,8 @@ bool FrmTable::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::Resize) {
         if (watched == PicCrv) QTimer::singleShot(0, this, [this] { DisegnaTabella(); });
-        if (watched == picAsseY || watched == PicAsseX) QTimer::singleShot(0, this, [this] { drawCaptions(); });
+        if (watched == picAsseY || watched == PicAsseX)
+            QTimer::singleShot(0, this, [this] { drawCaptions(); });
         return false;
     }
     for (int i = 1; i <= PointCount; ++i) {
@@ -513,9 +514,9 @@ void FrmTable::ConfiguraVista() {
 }
 
 void FrmTable::MostraAiutiFbLin(bool visible) {
-    for (QWidget* w : {static_cast<QWidget*>(CmdFbLWz), static_cast<QWidget*>(LbSetPoint),
-                       static_cast<QWidget*>(TReqPos), static_cast<QWidget*>(LbProbeValue),
-                       static_cast<QWidget*>(TProbe), static_cast<QWidget*>(LbUsr)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(CmdFbLWz), static_cast<QWidget*>(LbSetPoint), static_cast<QWidget*>(TReqPos),
+          static_cast<QWidget*>(LbProbeValue), static_cast<QWidget*>(TProbe), static_cast<QWidget*>(LbUsr)})
         w->setVisible(visible);
     for (QLineEdit* box : m_TXUsr)
         box->setVisible(visible);
@@ -653,7 +654,8 @@ namespace {
 // The editor's place over the curve window.
 QPoint editorPlace(const QWidget& w) {
     const QRect r = w.frameGeometry();
-    return QPoint(r.left() + int(std::lround(r.width() / 3.0)), r.top() + int(std::lround(r.height() * 3.0 / 7.0)));
+    return QPoint(r.left() + int(std::lround(r.width() / 3.0)),
+                  r.top() + int(std::lround(r.height() * 3.0 / 7.0)));
 }
 
 // One input of the gauge wizard; none when it was cancelled.
@@ -675,11 +677,12 @@ std::optional<double> askGauge(const QWidget& w, const QString& name, const QStr
 } // namespace
 
 void FrmTable::CmdFbLWz_Click() {
-    ++m_ownModal;
-    const std::optional<double> a = askGauge(*this, QStringLiteral("Starting Value on Gauge"), TXUsr(1)->text());
-    const std::optional<double> b =
-        a ? askGauge(*this, QStringLiteral("Final Value on Gauge"), TXUsr(PointCount)->text()) : std::nullopt;
-    --m_ownModal;
+    std::optional<double> a, b;
+    {
+        const OwnDialogScope own(*this);
+        a = askGauge(*this, QStringLiteral("Starting Value on Gauge"), TXUsr(1)->text());
+        if (a) b = askGauge(*this, QStringLiteral("Final Value on Gauge"), TXUsr(PointCount)->text());
+    }
     if (!a || !b) return;
     const double d = std::fabs(*b - *a);
     if (d < 1) return;

@@ -97,6 +97,21 @@ public:
     // Whether the mouse may pick points (the property the access rules set; unset is no).
     bool MfyPoint() const;
 
+    // While one lives, a dialog that the editor runs counts as its own: the activation
+    // that follows its closing keeps the boxes and the Set marks (a file just loaded into
+    // the boxes included). Dialogs parented to the editor and the parameter editor count
+    // as its own anyway.
+    class OwnDialogScope {
+    public:
+        explicit OwnDialogScope(FrmTable& t) : m_t(t) { ++m_t.m_ownModal; }
+        ~OwnDialogScope() { --m_t.m_ownModal; }
+        OwnDialogScope(const OwnDialogScope&) = delete;
+        OwnDialogScope& operator=(const OwnDialogScope&) = delete;
+
+    private:
+        FrmTable& m_t;
+    };
+
     // ---- The point rules over the boxes ---------------------------------------------------
     float PuntoYVerificato(int16_t ip, float y) const;
     void GeneraRetta(int16_t& iStart, int16_t& iEnd);
@@ -202,11 +217,11 @@ private:
     cLogo* m_logoY = nullptr;
     cLogo* m_logoX = nullptr;
 
-    bool m_toolActive = false;      // the active window of the tool
-    bool m_loadOnShow = false;      // the close box was used: Form Load at the next showing
-    bool m_activated = false;       // at least one activation since Form Load
+    bool m_toolActive = false; // the active window of the tool
+    bool m_loadOnShow = false; // the close box was used: Form Load at the next showing
+    bool m_activated = false;  // at least one activation since Form Load
     // Since the last deactivation the focus was only in dialogs of the editor's own.
     bool m_awayOnlyInOwn = false;
     std::array<float, PointCount> m_storedAtDeactivate{}; // the store as the last deactivation left it
-    int m_ownModal = 0;             // a dialog of the editor's own is running
+    int m_ownModal = 0;                                   // a dialog of the editor's own is running
 };

@@ -77,7 +77,8 @@ void DisegnaGriglia(Trend::PlotCanvas& c, const Scene& scene) {
     }
 
     const double wide = c.TextWidth(QStringLiteral("100.00% "));
-    const double labelLeft = wide + c.ScaleLeft() > 0 ? c.ScaleLeft() + c.TextWidth(QStringLiteral(" ")) : -wide;
+    const double labelLeft =
+        wide + c.ScaleLeft() > 0 ? c.ScaleLeft() + c.TextWidth(QStringLiteral(" ")) : -wide;
     forSteps(gy, [&](double k) { printAt(c, labelLeft, 10 * k + line, percentLabel(k)); });
 }
 
@@ -127,7 +128,8 @@ void DisegnaTabella(Trend::PlotCanvas& c, const Scene& scene) {
         c.Line(scene.reference[k - 1].x(), scene.reference[k - 1].y(), scene.reference[k].x(),
                scene.reference[k].y(), kReferenceColour);
 
-    if (scene.curveType != FrmTablePoints::kFeedbackLinearizationCode) DisegnaCurvaLimitata(c, scene.limit, p);
+    if (scene.curveType != FrmTablePoints::kFeedbackLinearizationCode)
+        DisegnaCurvaLimitata(c, scene.limit, p);
 }
 
 } // namespace FrmTablePlot

@@ -22,8 +22,8 @@ class PlotCanvas;
 namespace FrmTablePlot {
 
 // Colours as Windows colour values (0x00BBGGRR).
-constexpr uint32_t kGridColour = 0xDCDCDC;  // RGB 220, 220, 220
-constexpr uint32_t kCurveColour = 0x000000; // the picture's foreground
+constexpr uint32_t kGridColour = 0xDCDCDC;      // RGB 220, 220, 220
+constexpr uint32_t kCurveColour = 0x000000;     // the picture's foreground
 constexpr uint32_t kReferenceColour = 0x0000FF; // RGB 255, 0, 0
 constexpr uint32_t kLimitColour = 0xFF0000;     // RGB 0, 0, 255
 constexpr double kPointRadius = 0.4;

@@ -175,6 +175,8 @@ private slots:
     void upload();
     void dataCheckStopsBeforeAnythingIsSent_data();
     void dataCheckStopsBeforeAnythingIsSent();
+    void dataCheckUsesTheSelectedCurveType_data();
+    void dataCheckUsesTheSelectedCurveType();
     void failedStoreFailsTheUpload();
     void deviceLackingAParameterStillUploads();
     void abortLeavesTheFilesConfiguration();
@@ -261,6 +263,39 @@ void TestUploadDevice::dataCheckStopsBeforeAnythingIsSent() {
     const QString shown = eventList().line(0);
     QCOMPARE(shown.left(5) + shown.mid(25), line);
     QCOMPARE(programState().ConfigFromFile, 1);
+}
+
+void TestUploadDevice::dataCheckUsesTheSelectedCurveType_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("user curve") << 3 << false;
+    QTest::newRow("feedback linearisation") << 15 << true;
+}
+
+// A rising curve whose point 2 lies more than 10 % above its X: a valid user curve,
+// but not a valid feedback-linearisation curve, whichever curve the editor showed last.
+void TestUploadDevice::dataCheckUsesTheSelectedCurveType() {
+    QFETCH(int, code);
+    QFETCH(bool, refused);
+    frmMain& w = start();
+    loadConfiguration(w);
+    for (int16_t k = 2; k <= 15; ++k)
+        DSModule::SetUserCurvePoint(k, std::min(99.5, (k - 1) * 6.25 + 12));
+    DSModule::SetUserCurvePoint(1, 0);
+    DSModule::SetUserCurvePoint(16, 100);
+    DSModule::SetData_CmbCfg_Param(26, code);
+    QCOMPARE(DSModule::GetData_CmbCfg_Param(26), code);
+    eventList().clear();
+
+    QCOMPARE(w.VerificaParametri(false), !refused);
+    QCOMPARE(FrmTable::instance().TY(2)->text(), QStringLiteral("18.25")); // the editor's own form
+    if (refused) {
+        QCOMPARE(eventList().count(), 1);
+        QVERIFY2(eventList().line(0).endsWith(QStringLiteral("Parameter <User Curve Y % (2)> NOT valid!")),
+                 qPrintable(eventList().line(0)));
+    } else {
+        QCOMPARE(eventList().count(), 0);
+    }
 }
 
 void TestUploadDevice::failedStoreFailsTheUpload() {

@@ -126,9 +126,9 @@ void TstFrmTableLimit::effectiveCurve_data() {
     QTest::newRow("close cut off 10, linear")
         << lin << 2 << "10" << 0 << "" << QStringList{"10 CutOff"}
         << (Vertices{{0, 0}, {6.67, 0}, {10, 0}, {10, 10}} + along(lin, 3, 16)) << range(3, 16);
-    QTest::newRow("open limit 90, linear") << lin << 0 << "" << 1 << "90" << QStringList{"90 Limit"}
-                                           << (along(lin, 1, 14) + Vertices{{90, 90}, {93.33, 90}, {100, 90}})
-                                           << range(1, 14);
+    QTest::newRow("open limit 90, linear")
+        << lin << 0 << "" << 1 << "90" << QStringList{"90 Limit"}
+        << (along(lin, 1, 14) + Vertices{{90, 90}, {93.33, 90}, {100, 90}}) << range(1, 14);
     QTest::newRow("open cut off 90, linear")
         << lin << 0 << "" << 2 << "90" << QStringList{"90 CutOff"}
         << (along(lin, 1, 14) + Vertices{{90, 90}, {90, 100}, {93.33, 100}, {100, 100}}) << range(1, 14);
@@ -205,7 +205,8 @@ void TstFrmTableLimit::effectiveCurve() {
         got << QPointF(double(r.curve.X[size_t(v)]), double(r.curve.Y[size_t(v)]));
     QCOMPARE(got.size(), vertices.size());
     for (int v = 0; v < got.size(); ++v) {
-        QVERIFY2(std::abs(got[v].x() - vertices[v].x()) < 1e-4 && std::abs(got[v].y() - vertices[v].y()) < 1e-4,
+        QVERIFY2(std::abs(got[v].x() - vertices[v].x()) < 1e-4 &&
+                     std::abs(got[v].y() - vertices[v].y()) < 1e-4,
                  qPrintable(QString("vertex %1: %2,%3").arg(v).arg(got[v].x()).arg(got[v].y())));
     }
     // A crossing that lands exactly on a point marks that point once more; the set of
@@ -245,7 +246,8 @@ void TstFrmTableLimit::noCurve() {
     QLocale::setDefault(QLocale::c());
     CurvePoints p = curve(y);
     if (why == NoCurve::EqualX) p.X(3) = p.X(2);
-    const FrmTableLimit::Result r = Compute(p, CloseSide(closeCode, closeLevel), OpenSide(openCode, openLevel));
+    const FrmTableLimit::Result r =
+        Compute(p, CloseSide(closeCode, closeLevel), OpenSide(openCode, openLevel));
     QCOMPARE(r.noCurve, why);
     QCOMPARE(int(r.levels.size()), levels); // the level lines stay
     QCOMPARE(int(r.curve.count), 0);
