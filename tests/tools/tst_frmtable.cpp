@@ -153,6 +153,7 @@ private slots:
     void draggingFollowsTheValidityRule_data();
     void draggingFollowsTheValidityRule();
     void dragWithTheMouseOnThePicture();
+    void pickingFollowsTheAccessRules();
     void typedValuesAreChecked();
     void straightLineThroughShiftPicks();
     void pointPopUp();
@@ -478,6 +479,23 @@ void TstFrmTable::dragWithTheMouseOnThePicture() {
     QVERIFY2(t.LbX->text().startsWith(QStringLiteral("X33.")), qPrintable(t.LbX->text()));
     QCOMPARE(t.LbY->text(), QStringLiteral("Y39.50"));
     QTest::mouseRelease(t.PicCrv, Qt::LeftButton, {}, px(gridX(6), 50));
+}
+
+// The rules' property decides whether a press picks a point; unset counts as no.
+void TstFrmTable::pickingFollowsTheAccessRules() {
+    activate(UserCurve);
+    t.setProperty("MfyPoint", QVariant());
+    t.PicCrv_MouseDown(1, 0, gridX(5), gridX(5));
+    QCOMPARE(int(t.SelPoint()), -1);
+    for (const auto& [code, level, picks] :
+         {std::tuple{UserCurve, LoginUser, true}, std::tuple{FeedbackLin, LoginUser, true},
+          std::tuple{Exponential, LoginUser, false}, std::tuple{UserCurve, LoginNone, false}}) {
+        select(code);
+        General::ApplyAccessRules(ServiceModeOutOfService, level);
+        QCOMPARE(t.MfyPoint(), picks);
+        t.PicCrv_MouseDown(1, 0, gridX(5), t.Points().Y(5));
+        QCOMPARE(int(t.SelPoint()), picks ? 5 : -1);
+    }
 }
 
 // Typed values go through the same rule when the box is left, with Enter, and when the
