@@ -5,6 +5,7 @@
 // check) come from ParamTransfer and the catalogue.
 #include "console/frmmain.h"
 
+#include "catalogue/device_values.h"
 #include "catalogue/dsmodule_binding.h"
 #include "catalogue/dsmodule_catalogue.h"
 #include "catalogue/dsmodule_lists.h"
@@ -18,6 +19,7 @@
 #include "link/eventlist.h"
 #include "link/interlock.h"
 #include "link/program_state.h"
+#include "link/util.h"
 #include "tools/curve_tables.h"
 #include "tools/frmdigoutscfg.h"
 #include "tools/frmtable.h"
@@ -30,20 +32,30 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <array>
 
 namespace {
 
-// Consistency fixes of the download: the hidden travel limits follow the cutoff
-// points, and a limit enable goes off where the cutoff of the same end is on.
-constexpr int16_t LowerLimit = 27, UpperLimit = 28, ClosePoint = 29, OpenPoint = 30;
-constexpr int16_t LowerLimitEnable = 19, UpperLimitEnable = 20, CloseCutoffEnable = 21, OpenCutoffEnable = 22;
+// Consistency fixes of the download, in order: the hidden travel limits follow the
+// cutoff points, and a limit enable goes off where the cutoff of the same end is on.
+// Each compares the device values of both partners (the one-decimal texts of the
+// limits hide differences of 0.01 %) and writes the target from its source.
+struct ConsistencyFix {
+    int16_t target;     // the field written
+    int16_t source;     // its partner, whose General::SendLinkedParam writes the target
+    bool equalWanted;   // true: target := source when they differ; false: target off when both are 1
+    bool alwaysCounted; // the first fix counts its progress step whether or not it writes
+    const char* what;   // for the line of a fix that cannot run
+};
+constexpr std::array<ConsistencyFix, 4> kConsistencyFixes{{
+    {27, 29, true, true, "lower limit against the close point"},
+    {28, 30, true, false, "upper limit against the open point"},
+    {19, 21, false, false, "lower limit enable against the close cutoff enable"},
+    {20, 22, false, false, "upper limit enable against the open cutoff enable"},
+}};
 
 constexpr int16_t ServiceModeIndex = 18;
 constexpr int16_t TransferFunctionIndex = 26;
-
-bool ticked(QCheckBox* box) {
-    return box && box->checkState() == Qt::Checked;
-}
 
 QString text(QLineEdit* box) {
     return box ? box->text() : QString();
@@ -99,6 +111,9 @@ public:
         return label ? label->text() : QString();
     }
     float DigOutsLevel(int16_t box) const override { return DSModule::GetData_TCfg_Param_72_74(box); }
+    std::optional<double> DeviceValue(int16_t i) const override {
+        return DeviceValues::Unchanged(i, DSModule::FieldShownText(i));
+    }
 
 private:
     const frmMain& w;
@@ -185,35 +200,45 @@ bool frmMain::DownloadParametri(bool showResult) {
     const auto running = [] { return General::OperationBusy(OpDownload); };
     // A parameter the device does not implement does not stop the download.
     const auto stops = [&] { return !ok && !m_Packet->IsResponseCodeEqualCmdNotImplemented(); };
+    // What this download read: the fixes decide only by values read now and still shown.
+    const uint64_t started = DeviceValues::Mark();
+    const auto readNow = [started](int16_t i) -> std::optional<double> {
+        if (!DeviceValues::RecordedSince(i, started)) return std::nullopt;
+        return DeviceValues::Unchanged(i, DSModule::FieldShownText(i));
+    };
 
     const bool done = [&] {
         for (int16_t identity : {12, 13}) {
             if (!HARTRunRequest(identity, 0, QString(), 5) || !running()) return false;
             count();
         }
+        DeviceValues::ClearMissing();
         for (int16_t i = 0; i < DSModule::CfgParamCount; ++i) {
-            if (const int command = DSModule::DownloadCommand(i))
+            if (const int command = DSModule::DownloadCommand(i)) {
                 ok = HARTRunRequest(int16_t(command), DSModule::GetHARTParNum(i), QString(), 5);
+                if (!ok && m_Packet->IsResponseCodeEqualCmdNotImplemented()) DeviceValues::SetMissing(i);
+            }
             if (stops() || !running()) return false;
             count();
         }
-        if (!ok) return true; // the last parameter was not implemented: no fixes
-        if (text(TCfg_Param(LowerLimit)) != text(TCfg_Param(ClosePoint)))
-            ok = General::SendLinkedParam(ClosePoint);
-        count();
-        if (text(TCfg_Param(UpperLimit)) != text(TCfg_Param(OpenPoint))) {
-            if (ok) ok = General::SendLinkedParam(OpenPoint);
-            count();
+        // The loop went past any parameter the device lacks; the fixes run whatever
+        // the last read answered, and each of their writes must succeed.
+        ok = true;
+        for (const ConsistencyFix& fix : kConsistencyFixes) {
+            const std::optional<double> target = readNow(fix.target);
+            const std::optional<double> source = readNow(fix.source);
+            if (!target || !source) {
+                Util::AggiornaLog(QStringLiteral("Download: ") + QLatin1String(fix.what) +
+                                      QStringLiteral(" not checked, not both read from the device"),
+                                  true);
+                if (fix.alwaysCounted) count();
+                continue;
+            }
+            const bool needed = fix.equalWanted ? *target != *source : (*target == 1 && *source == 1);
+            if (needed && ok) ok = General::SendLinkedParam(fix.source);
+            if (needed || fix.alwaysCounted) count();
         }
-        if (ticked(CckCfg_Param(LowerLimitEnable)) && ticked(CckCfg_Param(CloseCutoffEnable))) {
-            if (ok) ok = General::SendLinkedParam(CloseCutoffEnable);
-            count();
-        }
-        if (ticked(CckCfg_Param(UpperLimitEnable)) && ticked(CckCfg_Param(OpenCutoffEnable))) {
-            if (ok) ok = General::SendLinkedParam(OpenCutoffEnable);
-            count();
-        }
-        return !stops();
+        return ok;
     }();
 
     bool result = false;
@@ -280,9 +305,12 @@ bool frmMain::InviaParametri(bool completo) {
             ParamTransfer::ProgressPercent(step, ParamTransfer::UploadSteps));
     };
     const auto running = [] { return General::OperationBusy(OpUpload); };
+    // Writes the device refused although it has the parameter: the upload goes on,
+    // but its result names them.
+    QStringList refused;
+    const WindowConfigValues values(*this);
 
     const bool done = [&] {
-        const WindowConfigValues values(*this);
         for (int16_t i = 0; i < DSModule::CfgParamCount; ++i) {
             if (const auto write = ParamTransfer::UploadWrite(i, completo, values)) {
                 // The Data Check refused every value that cannot travel; one that slips
@@ -290,6 +318,9 @@ bool frmMain::InviaParametri(bool completo) {
                 // the upload, whatever the previous reply said.
                 if (!write->text) return false;
                 ok = HARTRunRequest(write->command, write->parameter, *write->text, 5);
+                // Only a parameter the download found missing is one the device lacks.
+                if (!ok && m_Packet->IsResponseCodeEqualCmdNotImplemented() && !DeviceValues::IsMissing(i))
+                    refused << ParamTransfer::ParameterLabel(values, i);
             }
             if ((!ok && !m_Packet->IsResponseCodeEqualCmdNotImplemented()) || !running()) return false;
             count();
@@ -305,7 +336,9 @@ bool frmMain::InviaParametri(bool completo) {
     }();
 
     QString status;
-    if (done) {
+    if (done && !refused.isEmpty()) {
+        status = ParamTransfer::RefusedResult(refused);
+    } else if (done) {
         if (FrmWait::instance().isVisible()) FrmWait::instance().activateWindow();
         status = QStringLiteral("Upload ok");
         SegnaDatiDaFile(0, completo);
@@ -318,7 +351,7 @@ bool frmMain::InviaParametri(bool completo) {
     }
     General::EndOperation(OpUpload);
     EndWaitWindow(status, true);
-    return done;
+    return done && refused.isEmpty();
 }
 
 // ---------------------------------------------------------------------------------

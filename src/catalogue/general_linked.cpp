@@ -1,5 +1,7 @@
 #include "catalogue/general_linked.h"
 
+#include "catalogue/device_values.h"
+#include "catalogue/dsmodule_binding.h"
 #include "catalogue/dsmodule_catalogue.h"
 #include "catalogue/dsmodule_lists.h"
 #include "catalogue/gestgen.h"
@@ -24,9 +26,11 @@ constexpr int16_t kIdxFailPosition = 48;
 enum class LinkKind {
     TextAsShown, // text box copy; the twin's text travels as shown (128, 132)
     TextScaled,  // text box copy; the twin's number x the twin's scale (130)
-    CheckOff,    // the twin's check box := 0 (132)
-    CheckCopy,   // the twin's check box := the source's (132)
-    ReadAgain,   // no copy; the twin is read again with empty data (131)
+    // For both, and for CheckCopy, a source unchanged since the device gave its value
+    // sends the twin that value instead.
+    CheckOff,  // the twin's check box := 0 (132)
+    CheckCopy, // the twin's check box := the source's (132)
+    ReadAgain, // no copy; the twin is read again with empty data (131)
 };
 
 struct Link {
@@ -111,16 +115,21 @@ bool SendLinkedParam(int16_t index) {
     const int32_t parNum = DSModule::GetHARTParNum(l->twin);
     if (parNum < 0) return false;
 
+    const DSModule::CatalogueRow* twinRow = DSModule::Row(l->twin);
+    // A source that still shows what the device gave hands its twin that very value:
+    // its text is rounded (Kp 2.55 shows "2.5"), and the twin must get what the source holds.
+    const std::optional<double> sourceRaw =
+        DeviceValues::Unchanged(l->index, DSModule::FieldShownText(l->index));
     std::optional<QString> data;
     switch (l->kind) {
     case LinkKind::TextAsShown:
     case LinkKind::TextScaled: {
         QLineEdit* source = main->TCfg_Param(l->index);
         QLineEdit* twin = main->TCfg_Param(l->twin);
-        if (!source || !twin) return false;
+        if (!source || !twin || !twinRow) return false;
         twin->setText(source->text());
-        data = l->kind == LinkKind::TextAsShown ? std::optional<QString>(twin->text())
-                                                : DSModule::ScaledWriteTextFromField(l->twin, twin->text());
+        data = sourceRaw ? DSModule::RawWriteText(*twinRow, *sourceRaw)
+                         : DSModule::FieldWriteText(*twinRow, twin->text());
         break;
     }
     case LinkKind::CheckOff:
@@ -133,7 +142,9 @@ bool SendLinkedParam(int16_t index) {
             const UpdatingControlsGuard guard;
             twin->setCheckState(value ? Qt::Checked : Qt::Unchecked);
         }
-        data = DSModule::CodeWriteText(checkValue(twin));
+        data = l->kind == LinkKind::CheckCopy && sourceRaw && twinRow
+                   ? DSModule::RawWriteText(*twinRow, *sourceRaw)
+                   : std::optional<QString>(DSModule::CodeWriteText(checkValue(twin)));
         break;
     }
     case LinkKind::ReadAgain:

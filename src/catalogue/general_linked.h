@@ -15,7 +15,9 @@ class QCheckBox;
 namespace General {
 
 // Copies the index's value into its twin's field and writes the twin to the device
-// through frmMain.HARTRunRequest (5 attempts); the result of that write. False, with
+// through frmMain.HARTRunRequest (5 attempts); the result of that write. The write
+// carries the value the device gave for the source while the source field still shows
+// it (DeviceValues), else the twin's text (as number text the device reads). False, with
 // nothing copied or sent, for an index without twin (0, 2, 4, 18, 21, 22, 24, 29, 30,
 // 32 and 42 have one). A twin write that fails keeps the copied text in its field.
 bool SendLinkedParam(int16_t index);

@@ -139,6 +139,9 @@ std::optional<QString> checkIndex(const ConfigValues& v, int16_t i, bool complet
         return std::nullopt;
     }
     case Check::Mask: {
+        // A mask the device gave beyond 16 bits would reach it cut to its low bits.
+        if (const std::optional<double> raw = v.DeviceValue(i); raw && !(*raw >= 0 && *raw <= LargestMask))
+            return outOfRange(label);
         const int32_t mask = v.DigOutCfg(maskOutput(i));
         if (mask < 0 || mask > LargestMask) return notDefined(label);
         return std::nullopt;
@@ -156,6 +159,8 @@ std::optional<QString> checkIndex(const ConfigValues& v, int16_t i, bool complet
 // The value text a write of the row carries.
 std::optional<QString> writeText(const CatalogueRow& r, const ConfigValues& v) {
     const int16_t i = r.index;
+    if (r.writeValue != DSModule::WriteValue::None)
+        if (const std::optional<double> raw = v.DeviceValue(i)) return DSModule::RawWriteText(r, *raw);
     switch (r.writeValue) {
     case DSModule::WriteValue::None:
         return std::nullopt;
@@ -175,11 +180,20 @@ std::optional<QString> writeText(const CatalogueRow& r, const ConfigValues& v) {
             return DSModule::ScaledWriteText(float(v.DigOutCfg(maskOutput(i))), r.scale);
         return DSModule::ScaledWriteText(v.DigOutsLevel(levelBox(i)), r.scale);
     }
-    if (DSModule::WritesFieldTextAsShown(r)) return v.FieldText(i);
-    return DSModule::ScaledWriteTextFromField(v.FieldText(i), r.scale);
+    return DSModule::FieldWriteText(r, v.FieldText(i));
 }
 
 } // namespace
+
+QString ParameterLabel(const ConfigValues& values, int16_t index) {
+    const QString label = labelOf(values, index).trimmed();
+    if (!label.isEmpty()) return label;
+    return QStringLiteral("parameter ") + QString::number(DSModule::GetHARTParNum(index));
+}
+
+QString RefusedResult(const QStringList& labels) {
+    return QStringLiteral("Upload failed, refused: ") + labels.join(QStringLiteral(", "));
+}
 
 int ProgressPercent(int step, int total) {
     return total > 0 ? step * 100 / total : 0;

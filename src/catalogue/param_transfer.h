@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -56,6 +57,9 @@ public:
     virtual QString DigOutLabelCaption(int16_t output) const = 0;
     // The number in box 1..3 of the digital outputs window (GetData_TCfg_Param_72_74).
     virtual float DigOutsLevel(int16_t box) const = 0;
+    // The value the device gave for the index (device units) while its field still
+    // shows it unchanged (DeviceValues); none for a field set otherwise.
+    virtual std::optional<double> DeviceValue(int16_t) const { return std::nullopt; }
 };
 
 // One parameter write of the upload.
@@ -69,7 +73,9 @@ struct ParamWrite {
 
 // The write the upload sends for an index; none when the upload does not write it
 // (never written, calibration data without `completo`, 91 on older firmware, the
-// request register, which is written on its own as the store action).
+// request register, which is written on its own as the store action). A field still
+// showing what the device gave sends that value exactly, so an unedited upload
+// changes nothing on the device; any other field is written from what it shows.
 std::optional<ParamWrite> UploadWrite(int16_t index, bool completo, const ConfigValues& values);
 
 // The Data Check: the message of the first index that fails, in index order; none
@@ -79,6 +85,12 @@ std::optional<ParamWrite> UploadWrite(int16_t index, bool completo, const Config
 // refused with the index's out-of-range message, so an upload never stops half-way
 // through the device's configuration on a value it could have refused first.
 std::optional<QString> DataCheckFailure(const ConfigValues& values, bool completo);
+
+// The name of an index in messages: its label as the Data Check names it, trimmed;
+// "parameter " + the device parameter number where the field has no label.
+QString ParameterLabel(const ConfigValues& values, int16_t index);
+// The result of an upload whose writes the device refused for parameters it has.
+QString RefusedResult(const QStringList& labels);
 
 // The title of the Data Check's event-list lines.
 inline const QString DataCheckTitle = QStringLiteral("Data Check");

@@ -23,8 +23,12 @@ using MainRoad::Fixture;
 
 namespace {
 
-VpParameter int32(int32_t v) { return VpParameter::ofInt32(v); }
-VpParameter byte(uint8_t v) { return VpParameter::ofByte(v); }
+VpParameter int32(int32_t v) {
+    return VpParameter::ofInt32(v);
+}
+VpParameter byte(uint8_t v) {
+    return VpParameter::ofByte(v);
+}
 
 QString result() {
     return frmOK::instance().LblStato->text();
@@ -57,7 +61,7 @@ private slots:
     void abortKeepsWhatWasRead();
     void silentDeviceFailsTheDownload();
     void consistencyFixes();
-    void lastParameterNotImplementedSkipsTheFixes();
+    void lastParameterNotImplementedStillRunsTheFixes();
     void nothingWithoutAnOpenPort();
 };
 
@@ -140,14 +144,15 @@ void TestDownloadDevice::consistencyFixes() {
     QCOMPARE(FrmWait::instance().ProgressBarWait->value(), 100);
 }
 
-void TestDownloadDevice::lastParameterNotImplementedSkipsTheFixes() {
+// The device keeps no inconsistent limits because its last parameter is missing.
+void TestDownloadDevice::lastParameterNotImplementedStillRunsTheFixes() {
     frmMain& w = start();
     f->vp.removeParameter(183); // index 91, the last read
     f->vp.setParameter(55, int32(1250));
     w.MnuDownload_Click();
     QCOMPARE(result(), QStringLiteral("Download ok"));
-    QVERIFY(MainRoad::writes(f->vp.journal()).isEmpty());
-    QCOMPARE(w.TCfg_Param(27)->text(), QStringLiteral("1.0"));
+    QCOMPARE(MainRoad::writes(f->vp.journal()), QStringList{"130/51=1250"});
+    QCOMPARE(w.TCfg_Param(27)->text(), QStringLiteral("12.5"));
 }
 
 void TestDownloadDevice::nothingWithoutAnOpenPort() {

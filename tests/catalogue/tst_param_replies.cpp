@@ -196,12 +196,15 @@ private slots:
         row("129 Td opening", 4, 129, 50.4, "box", "50");
         row("129 Td closing", 5, 129, 40, "box", "40");
         row("129 another index shows 0.00", 9, 129, 1.234, "box", "1.23");
+        // The twin gets the value the device gave the source, not the source's rounded text.
         row("128 Kp opening with MONO writes Kp closing", 0, 128, 2.5, "box", "2.5", "twin1",
-            "2.5|128:18:2.5", true);
+            "2.5|128:18: 2.5", true);
+        row("128 Kp 2.25 with MONO: the twin gets 2.25, not the 2.2 shown", 0, 128, 2.25, "box", "2.2",
+            "twin1", "2.2|128:18: 2.25", true);
         row("128 Ti opening with MONO writes Ti closing", 2, 128, 750, "box", "750", "twin3",
-            "750|128:20:750", true);
-        row("128 Td opening with MONO writes Td closing", 4, 128, 30, "box", "30", "twin5", "30|128:22:30",
-            true);
+            "750|128:20: 750", true);
+        row("128 Td 0.4 with MONO: the twin gets 0.4, not the 0 shown", 4, 128, 0.4, "box", "0", "twin5",
+            "0|128:22: 0.4", true);
         row("128 Kp closing with MONO: no twin", 1, 128, 3.5, "box", "3.5", "seam", "", true);
         row("128 Kp opening without MONO: no twin", 0, 128, 2.5, "box", "2.5", "seam", "");
         row("129 Kp opening with MONO: a read has no twin", 0, 129, 2.5, "box", "2.5", "seam", "", true);
@@ -219,6 +222,8 @@ private slots:
         row("131 open cutoff", 78, 131, 9900, "box", "99.00");
         row("130 open velocity limit with MONO writes the close one", 32, 130, 550, "box", "5.50", "twin31",
             "5.50|130:64: 550", true);
+        row("130 open velocity limit 1255 with MONO: the twin gets 1255", 32, 130, 1255, "box", "12.55",
+            "twin31", "12.55|130:64: 1255", true);
         row("131 open velocity limit with MONO: a read has no twin", 32, 131, 550, "box", "5.50", "seam", "",
             true);
         row("131 sensor reading", 35, 131, 2045, "box", "2045", "sensorreading", "2045|2045");
@@ -277,7 +282,7 @@ private slots:
         row("133 calibration data source", 39, 133, 1, "datasource", "Factory stage 1 calibration done");
         row("133 damping factor open", 42, 133, 5, "box", "5");
         row("132 damping factor open with MONO writes the close one", 42, 132, 7, "box", "7", "twin46",
-            "7|132:131:7", true);
+            "7|132:131: 7", true);
         row("133 damping factor close", 46, 133, 6, "box", "6");
         row("133 sweep pressure", 44, 133, 25, "box", "2.5");
         row("133 minimum PI pressure", 74, 133, 15, "level", "1.5");

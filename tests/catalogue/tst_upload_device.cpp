@@ -2,6 +2,7 @@
 // a configuration loaded as a parameter file would load it, the exact writes of an
 // upload with and without calibration data, the store action and the panels after it,
 // and the Data Check lines that stop an upload before anything is sent.
+#include "catalogue/device_values.h"
 #include "catalogue/dsmodule_binding.h"
 #include "catalogue/dsmodule_lists.h"
 #include "console/frmok.h"
@@ -33,9 +34,12 @@ void setText(frmMain& w, int i, const char* text) {
     w.TCfg_Param(i)->setText(QString::fromLatin1(text));
 }
 
-// A whole configuration as a parameter-file load leaves it in the windows.
+// A whole configuration as a parameter-file load leaves it in the windows: no field
+// holds what a device gave any more.
 void loadConfiguration(frmMain& w) {
     const UpdatingControlsGuard quiet;
+    for (int16_t i = 0; i < 92; ++i)
+        DeviceValues::Forget(i);
     const char* tuning[] = {"2.5", "2.0", "800", "900", "50", "40", "0.50", "410", "3680"};
     for (int i = 0; i <= 8; ++i)
         setText(w, i, tuning[i]);
@@ -178,6 +182,7 @@ private slots:
     void dataCheckUsesTheSelectedCurveType_data();
     void dataCheckUsesTheSelectedCurveType();
     void failedStoreFailsTheUpload();
+    void deviceLackingAParameterStillUploads_data();
     void deviceLackingAParameterStillUploads();
     void abortLeavesTheFilesConfiguration();
     void valueThatCannotTravelStopsTheUpload();
@@ -318,14 +323,28 @@ void TestUploadDevice::failedStoreFailsTheUpload() {
     QCOMPARE(fill(w, "ShapeCfg1"), VbColor::WarningYellow);
 }
 
+// A write answered "not implemented" is skipped only for a parameter the download
+// found missing too; without that download the device refused a write, and the result
+// says so.
+void TestUploadDevice::deviceLackingAParameterStillUploads_data() {
+    QTest::addColumn<bool>("downloadFirst");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("found missing by the download") << true << "Upload ok";
+    QTest::newRow("no download") << false << "Upload failed, refused: parameter 183";
+}
+
 void TestUploadDevice::deviceLackingAParameterStillUploads() {
+    QFETCH(bool, downloadFirst);
+    QFETCH(QString, result);
     frmMain& w = start();
-    loadConfiguration(w);
     f->vp.removeParameter(183); // firmware without spool oscillation detection
+    if (downloadFirst) QVERIFY(w.DownloadParametri(false));
+    loadConfiguration(w);
     f->vp.clearJournal();
     w.MnuUpload_Click();
-    QCOMPARE(frmOK::instance().LblStato->text(), QStringLiteral("Upload ok"));
-    QCOMPARE(writes(f->vp.journal()).last(), QStringLiteral("130/110=12304"));
+    QCOMPARE(frmOK::instance().LblStato->text(), result);
+    QCOMPARE(writes(f->vp.journal()).last(), QStringLiteral("130/110=12304")); // the upload went on
+    QCOMPARE(programState().ConfigFromFile, downloadFirst ? 0 : 1);
 }
 
 void TestUploadDevice::abortLeavesTheFilesConfiguration() {
