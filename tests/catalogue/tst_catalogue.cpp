@@ -21,6 +21,8 @@ using namespace DSModule;
 class TestCatalogue : public QObject {
     Q_OBJECT
 private slots:
+    void rawWrite_data();
+    void rawWrite();
     void init() { resetProgramState(); }
 
     void rowMatchesDocumentedTable_data();
@@ -535,6 +537,37 @@ void TestCatalogue::scaledWrite() {
     QFETCH(int, scale);
     QFETCH(QString, text);
     QCOMPARE(ScaledWriteText(shown, scale), std::optional<QString>(text));
+}
+
+// A value the device gave goes back as a text its reader turns into that very value:
+// whole numbers unscaled, a single with the digits it needs (seven when enough).
+void TestCatalogue::rawWrite_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<double>("raw");
+    QTest::addColumn<QString>("text"); // "(none)": not sendable
+    QTest::newRow("Kp 2.55") << 0 << double(2.55f) << " 2.55";
+    QTest::newRow("Td 1e-7") << 5 << double(1e-7f) << " 1E-07";
+    QTest::newRow("Ti 123.4") << 2 << double(123.4f) << " 123.4";
+    QTest::newRow("single above 1 needs 8 digits") << 0 << double(std::nextafter(1.0f, 2.0f)) << " 1.0000001";
+    QTest::newRow("negative single") << 1 << double(-0.4f) << "-0.4";
+    QTest::newRow("dead band 1255, unscaled") << 6 << 1255.0 << " 1255";
+    QTest::newRow("DP offset -11") << 9 << -11.0 << "-11";
+    QTest::newRow("mask 70000") << 68 << 70000.0 << " 70000";
+    QTest::newRow("enable 2") << 23 << 2.0 << " 2";
+    QTest::newRow("integer row, not whole") << 6 << 12.5 << "(none)";
+}
+
+void TestCatalogue::rawWrite() {
+    QFETCH(int, index);
+    QFETCH(double, raw);
+    QFETCH(QString, text);
+    const std::optional<QString> sent = RawWriteText(*Row(index), raw);
+    QCOMPARE(sent.value_or(QStringLiteral("(none)")), text);
+    if (!sent) return;
+    if (Row(index)->wire == ParamWireType::F)
+        QCOMPARE(GestGen::ValSingle(*sent), float(raw));
+    else
+        QCOMPARE(GestGen::ValDouble(*sent), raw);
 }
 
 void TestCatalogue::scaledWriteRefusesOverflow() {

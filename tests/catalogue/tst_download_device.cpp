@@ -4,6 +4,7 @@
 // device does not implement.
 #include "console/frmok.h"
 #include "console/frmwait.h"
+#include "link/eventlist.h"
 #include "link/interlock.h"
 #include "link/program_state.h"
 #include "mainroad_fixture.h"
@@ -62,6 +63,8 @@ private slots:
     void silentDeviceFailsTheDownload();
     void consistencyFixes();
     void lastParameterNotImplementedStillRunsTheFixes();
+    void fixesDecideByDeviceValues_data();
+    void fixesDecideByDeviceValues();
     void nothingWithoutAnOpenPort();
 };
 
@@ -153,6 +156,66 @@ void TestDownloadDevice::lastParameterNotImplementedStillRunsTheFixes() {
     QCOMPARE(result(), QStringLiteral("Download ok"));
     QCOMPARE(MainRoad::writes(f->vp.journal()), QStringList{"130/51=1250"});
     QCOMPARE(w.TCfg_Param(27)->text(), QStringLiteral("12.5"));
+}
+
+// The fixes compare the values the device gave, not the one-decimal texts, only for
+// partners both read in this download, and copy the device value; a fix that cannot
+// run writes nothing and says so in one event-list line.
+void TestDownloadDevice::fixesDecideByDeviceValues_data() {
+    QTest::addColumn<int>("closePoint"); // parameter 55; -1: the device lacks it
+    QTest::addColumn<int>("lowerLimit"); // parameter 51
+    QTest::addColumn<bool>("staleBox");  // an earlier device's download left its close point shown
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<QString>("lowerLimitShown");
+    QTest::addColumn<QStringList>("lines");
+    const QString cannot = QStringLiteral(
+        "War: Download: lower limit against the close point not checked, not both read from the device");
+    QTest::newRow("1255 vs 1000") << 1255 << 1000 << false << QStringList{"130/51=1255"} << "12.6"
+                                  << QStringList{};
+    QTest::newRow("1256 vs 1255, both shown 12.6")
+        << 1255 << 1256 << false << QStringList{"130/51=1255"} << "12.6" << QStringList{};
+    QTest::newRow("equal") << 1255 << 1255 << false << QStringList{} << "12.6" << QStringList{};
+    QTest::newRow("no parameter 55") << -1 << 1000 << false << QStringList{} << "10.0" << QStringList{cannot};
+    QTest::newRow("stale close point of an earlier device")
+        << -1 << 1000 << true << QStringList{} << "10.0" << QStringList{cannot};
+}
+
+void TestDownloadDevice::fixesDecideByDeviceValues() {
+    QFETCH(int, closePoint);
+    QFETCH(int, lowerLimit);
+    QFETCH(bool, staleBox);
+    QFETCH(QStringList, writes);
+    QFETCH(QString, lowerLimitShown);
+    QFETCH(QStringList, lines);
+    frmMain& w = start();
+    if (staleBox) {
+        f->vp.setParameter(55, int32(1250));
+        f->vp.setParameter(51, int32(1250));
+        QVERIFY(w.DownloadParametri(false));
+        QCOMPARE(w.TCfg_Param(29)->text(), QStringLiteral("12.5"));
+    }
+    if (closePoint < 0)
+        f->vp.removeParameter(55);
+    else
+        f->vp.setParameter(55, int32(closePoint));
+    f->vp.setParameter(51, int32(lowerLimit));
+    f->vp.clearJournal();
+    eventList().clear();
+
+    w.MnuDownload_Click();
+
+    QCOMPARE(result(), QStringLiteral("Download ok"));
+    QCOMPARE(MainRoad::writes(f->vp.journal()), writes);
+    QCOMPARE(w.TCfg_Param(27)->text(), lowerLimitShown);
+    QCOMPARE(f->vp.parameter(51)->i, writes.isEmpty() ? lowerLimit : closePoint);
+    // The download's own lines (the request engine lists the unanswered read itself).
+    QStringList shown;
+    for (int row = 0; row < eventList().count(); ++row) {
+        const QString line = eventList().line(row);
+        if (const qsizetype at = line.indexOf(QStringLiteral("Download:")); at >= 0)
+            shown << line.left(5) + line.mid(at);
+    }
+    QCOMPARE(shown, lines);
 }
 
 void TestDownloadDevice::nothingWithoutAnOpenPort() {

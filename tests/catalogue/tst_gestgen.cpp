@@ -15,6 +15,7 @@ private slots:
     void valDouble_data();
     void valDouble();
     void valDoubleIgnoresLocale();
+    void readersTakeTheLocalesOwnSeparator();
     void valSingle_data();
     void valSingle();
     void isNumeric_data();
@@ -91,6 +92,25 @@ void TstGestGen::valDoubleIgnoresLocale() {
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(oldDefault);
     if (!set) qInfo("de_DE.UTF-8 not installed: only the Qt default locale was German");
+}
+
+// Under a locale whose decimal separator is U+066B the fields show it: the readers take
+// it as a decimal point, and request data gets "." in its place. Elsewhere a text stays
+// as it is, and U+066B is no decimal point.
+void TstGestGen::readersTakeTheLocalesOwnSeparator() {
+    const QLocale oldDefault;
+    const QString arabic = QString::fromUtf8("12\u066B55");
+    QLocale::setDefault(QLocale(QStringLiteral("ar_SA")));
+    QCOMPARE(GestGen::ValSingle(arabic), 12.55f);
+    QVERIFY(GestGen::IsNumeric(arabic));
+    QVERIFY(GestGen::IsNumeric(QStringLiteral("12.55")));
+    QCOMPARE(GestGen::DeviceNumberText(arabic), QStringLiteral("12.55"));
+    QCOMPARE(GestGen::FormattaNumero(arabic, QStringLiteral("0.0")), QStringLiteral("12.6"));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(GestGen::DeviceNumberText(QStringLiteral("12,55")), QStringLiteral("12,55"));
+    QCOMPARE(GestGen::ValSingle(arabic), 12.0f);
+    QVERIFY(!GestGen::IsNumeric(arabic));
+    QLocale::setDefault(oldDefault);
 }
 
 void TstGestGen::valSingle_data() {

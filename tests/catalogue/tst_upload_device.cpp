@@ -17,6 +17,7 @@
 #include "tools/frmdigoutscfg.h"
 #include "tools/frmsetup_pages.h"
 #include "tools/frmtable.h"
+#include "vp_frame.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -130,6 +131,32 @@ QStringList expectedWrites(bool completo) {
     return out;
 }
 
+// The value bytes a write of the parameter carries for what the positioner holds.
+QByteArray valueBytes(const VpParameter& p) {
+    QByteArray out;
+    if (p.type == VpWireType::Float)
+        VpFrame::appendU32(out, std::bit_cast<uint32_t>(p.f));
+    else if (p.type == VpWireType::Int32)
+        VpFrame::appendU32(out, uint32_t(p.i));
+    else if (p.type == VpWireType::Byte)
+        out.append(char(p.b));
+    return out;
+}
+
+// Every parameter write of the journal whose value differs from what the positioner
+// held before (the store action aside), as "cmd/par".
+QStringList writesThatDiffer(const QList<VpRequest>& journal, const std::map<int, VpParameter>& before) {
+    QStringList out;
+    for (const VpRequest& r : journal) {
+        if (r.command != 128 && r.command != 130 && r.command != 132) continue;
+        if (r.parameterNumber == 110) continue;
+        const auto held = before.find(r.parameterNumber);
+        if (held == before.end() || r.data.mid(2) != valueBytes(held->second))
+            out << QStringLiteral("%1/%2").arg(r.command).arg(r.parameterNumber);
+    }
+    return out;
+}
+
 uint32_t fill(frmMain& w, const char* panel) {
     return w.Shape(QLatin1String(panel))->fillColor();
 }
@@ -187,6 +214,8 @@ private slots:
     void abortLeavesTheFilesConfiguration();
     void valueThatCannotTravelStopsTheUpload();
     void noPortChosenOnlyChecks();
+    void unchangedFieldsGoBackExactly();
+    void refusedWriteIsNamed();
 };
 
 void TestUploadDevice::upload_data() {
@@ -392,6 +421,67 @@ void TestUploadDevice::noPortChosenOnlyChecks() {
     QVERIFY(!frmOK::instance().isVisible());
     QVERIFY(!FrmWait::instance().isVisible());
     QCOMPARE(f->vp.journalCount(), 0);
+}
+
+// A download then an upload with nothing edited gives the device back exactly what it
+// gave, also where the fields round (Kp 2.55 shows 2.5, Ti 123.4 shows 123, Td 0.6
+// shows 1, Ti 0.4 shows 0, an enable of 2 shows unticked, Td 1e-7 shows 0); a mask
+// beyond 16 bits cannot go back and the Data Check refuses it. With one field edited,
+// exactly that field's write differs.
+void TestUploadDevice::unchangedFieldsGoBackExactly() {
+    frmMain& w = start();
+    f->vp.setParameter(17, VpParameter::ofFloat(2.55f));
+    f->vp.setParameter(18, VpParameter::ofFloat(1.25f));
+    f->vp.setParameter(19, VpParameter::ofFloat(123.4f));
+    f->vp.setParameter(20, VpParameter::ofFloat(0.4f));
+    f->vp.setParameter(21, VpParameter::ofFloat(0.6f));
+    f->vp.setParameter(22, VpParameter::ofFloat(1e-7f));
+    f->vp.setParameter(44, VpParameter::ofByte(2));       // close velocity limit enable
+    f->vp.setParameter(143, VpParameter::ofInt32(70000)); // digital OUT 1 mask
+    QVERIFY(w.DownloadParametri(false));
+    QCOMPARE(w.TCfg_Param(0)->text(), QStringLiteral("2.5"));
+    QCOMPARE(w.TCfg_Param(3)->text(), QStringLiteral("0"));
+    QCOMPARE(w.CckCfg_Param(23)->checkState(), Qt::Unchecked);
+
+    eventList().clear();
+    f->vp.clearJournal();
+    w.MnuUploadCompleto_Click();
+    QCOMPARE(f->vp.journalCount(), 0);
+    QCOMPARE(eventList().count(), 1);
+    QVERIFY(eventList().line(0).endsWith(QStringLiteral("Parameter <Digital OUT 1> out of range!")));
+
+    f->vp.setParameter(143, VpParameter::ofInt32(3));
+    QVERIFY(w.DownloadParametri(false));
+    std::map<int, VpParameter> before;
+    for (int par = 0; par <= 183; ++par)
+        if (const auto p = f->vp.parameter(par)) before[par] = *p;
+    f->vp.clearJournal();
+    w.MnuUploadCompleto_Click();
+    QCOMPARE(frmOK::instance().LblStato->text(), QStringLiteral("Upload ok"));
+    QCOMPARE(writes(f->vp.journal()).size(), expectedWrites(true).size());
+    QCOMPARE(writesThatDiffer(f->vp.journal(), before), QStringList{});
+
+    w.TCfg_Param(0)->setText(QStringLiteral("3.0")); // Kp opening edited
+    for (int par = 0; par <= 183; ++par)
+        if (const auto p = f->vp.parameter(par)) before[par] = *p;
+    f->vp.clearJournal();
+    w.MnuUploadCompleto_Click();
+    QCOMPARE(frmOK::instance().LblStato->text(), QStringLiteral("Upload ok"));
+    QCOMPARE(writesThatDiffer(f->vp.journal(), before), QStringList{"128/17"});
+    QCOMPARE(f->vp.parameter(17)->f, 3.0f);
+}
+
+// The device refuses the dead band with response code 2 although it has it: the
+// upload goes on to the store but its result names the dead band.
+void TestUploadDevice::refusedWriteIsNamed() {
+    frmMain& w = start();
+    QVERIFY(w.DownloadParametri(false));
+    f->vp.refuseWrites(50, 2);
+    f->vp.clearJournal();
+    w.MnuUpload_Click();
+    QCOMPARE(frmOK::instance().LblStato->text(), QStringLiteral("Upload failed, refused: Dead band (%)"));
+    QCOMPARE(writes(f->vp.journal()).last(), QStringLiteral("130/110=12304"));
+    QVERIFY(MainRoad::requests(f->vp).contains(QStringLiteral("130/50")));
 }
 
 QTEST_MAIN(TestUploadDevice)
