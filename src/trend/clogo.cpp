@@ -74,6 +74,8 @@ uint32_t cLogo::TranslateColor(uint32_t color) {
         role = QPalette::Window;
         break;
     }
+    // Without a window system the colours of its default scheme stand in.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return role == QPalette::Button ? 0xF0F0F0u : 0xFFFFFFu;
     const QColor c = QGuiApplication::palette().color(role);
     return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
 }

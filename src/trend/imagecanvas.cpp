@@ -3,6 +3,7 @@
 #include "console/shapes.h"
 
 #include <QFontMetricsF>
+#include <QStaticText>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -77,7 +78,7 @@ ImageCanvas::ImageCanvas(int width, int height)
 }
 
 ImageCanvas::~ImageCanvas() {
-    m_batches.clear();
+    dropLines();
     endPainter();
 }
 
@@ -132,24 +133,71 @@ ImageCanvas::PenKey ImageCanvas::currentPen(uint32_t bgr) const {
 void ImageCanvas::applyPen(QPainter& p, const PenKey& pen) const {
     QPen qpen(VbColor::toQColor(pen.bgr));
     qpen.setWidth(pen.width);
+    qpen.setCosmetic(pen.width <= 1);
     // Styled pens wider than one pixel draw solid on the window system the tool comes from.
     qpen.setStyle(pen.style == DrawStyleDot && pen.width <= 1 ? Qt::DotLine : Qt::SolidLine);
     qpen.setCapStyle(Qt::FlatCap);
     p.setPen(qpen);
     p.setBrush(Qt::NoBrush);
+    // The copy pen replaces pixels (the colours are opaque, so this equals painting over).
     p.setCompositionMode(pen.mode == DrawModeNotXorPen ? QPainter::RasterOp_NotSourceXorDestination
-                                                        : QPainter::CompositionMode_SourceOver);
+                                                        : QPainter::CompositionMode_Source);
+}
+
+// Lines that continue one another (a curve's segments) go to the painter as one polyline;
+// d shifts each stretch by d pixels across its main direction (0: no shift).
+void ImageCanvas::drawChains(QPainter& p, const std::vector<QLineF>& lines, double d) {
+    std::vector<QPointF>& pts = m_points;
+    pts.clear();
+    int orient = -1;
+    QPointF lastEnd;
+    auto flush = [&] {
+        if (pts.size() >= 2) p.drawPolyline(pts.data(), int(pts.size()));
+        pts.clear();
+    };
+    for (const QLineF& l : lines) {
+        const int o = d == 0 ? 0 : (std::abs(l.dx()) >= std::abs(l.dy()) ? 1 : 2);
+        const QPointF off = o == 1 ? QPointF(0, d) : o == 2 ? QPointF(d, 0) : QPointF();
+        if (pts.empty() || o != orient || l.p1() != lastEnd) {
+            flush();
+            pts.push_back(l.p1() + off);
+            orient = o;
+        }
+        pts.push_back(l.p2() + off);
+        lastEnd = l.p2();
+    }
+    flush();
 }
 
 void ImageCanvas::flushLines() {
-    if (m_batches.empty()) return;
+    if (m_order.empty()) return;
     QPainter& p = painter();
-    for (const Batch& batch : m_batches) {
-        applyPen(p, batch.pen);
-        p.drawLines(batch.lines.data(), int(batch.lines.size()));
+    // In the order of first use in this pass, so what was drawn first lies below.
+    for (int index : m_order) {
+        Batch& batch = m_batches[size_t(index)];
+        if (batch.pen.width > 1 && batch.pen.mode != DrawModeNotXorPen) {
+            // A wide copy-pen line as parallel one-pixel lines, one pixel apart across its
+            // main direction: the same pixels as the wide pen with flat ends, painted by the
+            // fast one-pixel line drawer (a full trend redraw is tens of thousands of them).
+            PenKey thin = batch.pen;
+            thin.width = 1;
+            thin.style = DrawStyleSolid; // styled pens wider than one pixel draw solid
+            applyPen(p, thin);
+            const int w = batch.pen.width;
+            for (int k = 0; k < w; ++k) drawChains(p, batch.lines, k - (w - 1) / 2.0);
+        } else {
+            applyPen(p, batch.pen);
+            drawChains(p, batch.lines, 0);
+        }
+        batch.lines.clear(); // the storage stays for the next pass
     }
-    m_batches.clear();
+    m_order.clear();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void ImageCanvas::dropLines() {
+    for (int index : m_order) m_batches[size_t(index)].lines.clear();
+    m_order.clear();
 }
 
 void ImageCanvas::BeginPass() { ++m_passDepth; }
@@ -166,7 +214,7 @@ void ImageCanvas::Refresh() {
 }
 
 void ImageCanvas::DoCls() {
-    m_batches.clear(); // lines not painted yet would be wiped anyway
+    dropLines(); // lines not painted yet would be wiped anyway
     if (m_painter) {
         m_painter->setCompositionMode(QPainter::CompositionMode_Source);
         m_painter->fillRect(m_image.rect(), VbColor::toQColor(BackColor()));
@@ -178,19 +226,32 @@ void ImageCanvas::DoCls() {
 }
 
 void ImageCanvas::DoLine(double x1, double y1, double x2, double y2, uint32_t bgr) {
-    double px1 = PixelX(x1), py1 = PixelY(y1), px2 = PixelX(x2), py2 = PixelY(y2);
-    if (clipLine(px1, py1, px2, py2, -kClipMargin, -kClipMargin, m_image.width() + kClipMargin,
-                 m_image.height() + kClipMargin)) {
-        const PenKey pen = currentPen(bgr);
-        auto it = std::find_if(m_batches.begin(), m_batches.end(),
-                               [&](const Batch& b) { return b.pen == pen; });
-        if (it == m_batches.end()) {
-            m_batches.push_back(Batch{pen, {}});
-            it = m_batches.end() - 1;
-        }
-        it->lines.emplace_back(px1, py1, px2, py2);
-    }
+    const double w = m_image.width(), h = m_image.height();
+    const double kx = w / (ScaleWidth() != 0 ? ScaleWidth() : w);
+    const double ky = h / (ScaleHeight() != 0 ? ScaleHeight() : h);
+    const double sl = ScaleLeft(), st = ScaleTop();
+    double px1 = (x1 - sl) * kx, py1 = (y1 - st) * ky, px2 = (x2 - sl) * kx, py2 = (y2 - st) * ky;
+    auto inside = [&](double x, double y) { return x >= 0 && x <= w && y >= 0 && y <= h; };
+    if ((inside(px1, py1) && inside(px2, py2)) ||
+        clipLine(px1, py1, px2, py2, -kClipMargin, -kClipMargin, w + kClipMargin, h + kClipMargin))
+        batchFor(currentPen(bgr)).lines.emplace_back(px1, py1, px2, py2);
     finishOutsidePass();
+}
+
+ImageCanvas::Batch& ImageCanvas::batchFor(const PenKey& pen) {
+    size_t i = m_last;
+    if (i >= m_batches.size() || !(m_batches[i].pen == pen)) {
+        i = 0;
+        while (i < m_batches.size() && !(m_batches[i].pen == pen)) ++i;
+    }
+    if (i == m_batches.size()) {
+        if (m_order.empty() && m_batches.size() > 64) m_batches.clear(); // many pens seen: start over
+        i = m_batches.size();
+        m_batches.push_back(Batch{pen, {}});
+    }
+    if (m_batches[i].lines.empty()) m_order.push_back(int(i));
+    m_last = i;
+    return m_batches[i];
 }
 
 void ImageCanvas::DoCircle(double x, double y, double radius, uint32_t bgr) {
@@ -209,24 +270,53 @@ void ImageCanvas::DoCircle(double x, double y, double radius, uint32_t bgr) {
 void ImageCanvas::DoPrint(double x, double y, const QString& text) {
     flushLines();
     const double px = PixelX(x), py = PixelY(y);
-    if (std::isfinite(px) && std::isfinite(py) && std::abs(px) < 1e6 && std::abs(py) < 1e6) {
+    const QFontMetricsF& fm = metrics();
+    // A text wholly above or below the image paints nothing (a fine zoom has a thousand).
+    const bool inRows = py + fm.height() >= 0 && py <= m_image.height();
+    if (inRows && std::isfinite(px) && std::abs(px) < 1e6) {
         QPainter& p = painter();
         p.setFont(Font());
         p.setPen(VbColor::toQColor(ForeColor()));
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        const QFontMetricsF fm(Font(), &m_image);
-        p.drawText(QPointF(px, py + fm.ascent()), text);
+        auto it = m_texts.find(text);
+        if (it == m_texts.end()) {
+            if (m_texts.size() > 4096) m_texts.clear();
+            QStaticText laid(text);
+            laid.setTextFormat(Qt::PlainText);
+            laid.prepare(QTransform(), Font());
+            it = m_texts.insert(text, laid);
+        }
+        p.drawStaticText(QPointF(px, py), *it);
     }
     finishOutsidePass();
 }
 
+const QFontMetricsF& ImageCanvas::metrics() const {
+    if (!m_metrics) m_metrics = std::make_unique<QFontMetricsF>(Font(), &m_image);
+    return *m_metrics;
+}
+
+void ImageCanvas::SetFont(const QFont& font) {
+    PlotCanvas::SetFont(font);
+    m_metrics.reset();
+    m_widths.clear();
+    m_texts.clear();
+}
+
 double ImageCanvas::TextWidthPixels(const QString& text) const {
-    return QFontMetricsF(Font(), &m_image).horizontalAdvance(text);
+    // The same labels are measured at every redraw; shaping them again each time would
+    // cost more than drawing the curves.
+    auto it = m_widths.constFind(text);
+    if (it != m_widths.constEnd()) return *it;
+    if (m_widths.size() > 4096) m_widths.clear();
+    const double w = metrics().horizontalAdvance(text);
+    m_widths.insert(text, w);
+    return w;
 }
 
 double ImageCanvas::TextHeightPixels(const QString& text) const {
     Q_UNUSED(text);
-    return QFontMetricsF(Font(), &m_image).height();
+    return metrics().height();
 }
 
 void ImageCanvas::FillPixelRect(const QRect& rect, uint32_t bgr) {

@@ -11,6 +11,9 @@
 
 #include "trend/plotcanvas.h"
 
+#include <QFontMetricsF>
+#include <QHash>
+#include <QStaticText>
 #include <QImage>
 #include <QLineF>
 #include <functional>
@@ -41,6 +44,8 @@ public:
 
     // Called when the image changed: at the end of each outermost pass, after drawing done
     // outside a pass, and at Refresh. The picture box repaints from it.
+    void SetFont(const QFont& font) override;
+
     void SetChangedHandler(std::function<void()> handler) { m_changed = std::move(handler); }
 
     void FillPixelRect(const QRect& rect, uint32_t bgr) override;
@@ -71,19 +76,32 @@ private:
     };
 
     PenKey currentPen(uint32_t bgr) const;
+    // The metrics of the current font on this image, made once per font.
+    const QFontMetricsF& metrics() const;
     QPainter& painter();
     void applyPen(QPainter& p, const PenKey& pen) const;
     void flushLines();
+    void drawChains(QPainter& p, const std::vector<QLineF>& lines, double d);
+    // Forgets the lines not painted yet.
+    void dropLines();
+    // The batch of a pen, entered into this pass's order at its first line.
+    Batch& batchFor(const PenKey& pen);
     // Ends the painter and notifies when no pass is open.
     void finishOutsidePass();
     void endPainter();
 
     QImage m_image;
     std::unique_ptr<QPainter> m_painter;
-    std::vector<Batch> m_batches;
+    std::vector<Batch> m_batches; // one per pen met, kept with their storage
+    std::vector<int> m_order;     // batches holding lines, in the order of first use
+    size_t m_last = 0;
+    std::vector<QPointF> m_points;
     int m_passDepth = 0;
     int m_dpiY = 96;
     std::function<void()> m_changed;
+    mutable std::unique_ptr<QFontMetricsF> m_metrics;
+    mutable QHash<QString, double> m_widths;
+    QHash<QString, QStaticText> m_texts;
 };
 
 } // namespace Trend
