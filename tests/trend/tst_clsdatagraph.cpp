@@ -336,5 +336,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstClsDataGraph)
+QTEST_MAIN(TstClsDataGraph)
 #include "tst_clsdatagraph.moc"
