@@ -246,6 +246,10 @@ bool IsNumeric(const QString& text) {
     return std::isfinite(ValDouble(text));
 }
 
+bool HasGroupSeparator(const QString& text) {
+    return text.count(u'.') + text.count(u',') > 1;
+}
+
 QString DeviceNumberText(const QString& text) {
     const char16_t otherPoint = otherDecimalSeparator();
     if (!otherPoint) return text;

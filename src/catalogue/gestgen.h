@@ -27,6 +27,10 @@ bool IsNumeric(const QString& text);
 // only); any other text stays as it is.
 QString DeviceNumberText(const QString& text);
 
+// More than one "." or "," in the text: read as a number it stops at the second one
+// ("1,234.5" reads 1.234), so such a text is no number to take as a value.
+bool HasGroupSeparator(const QString& text);
+
 // "" for a text that is not numeric; otherwise the value formatted with the
 // pattern ("0" forced digit, "#" optional digit, "." decimal point, then literal
 // text such as "s"), or the text itself for an empty pattern; "," becomes ".".

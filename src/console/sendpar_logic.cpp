@@ -70,18 +70,10 @@ QString RunTimeErrorText(const QString& description) {
     return QStringLiteral("Error ") + description + QStringLiteral(" on value");
 }
 
-namespace {
-// The number is read with "," as a decimal point and stops at a second separator, so
-// a text with a group separator ("1,234.5", "1.234,5") would send 1.234: such a text
-// is not taken as a number to send.
-bool HasGroupSeparator(const QString& text) {
-    return text.count(u'.') + text.count(u',') > 1;
-}
-} // namespace
-
 SendCheck CheckSend(const QString& text, const SendParVars& vars) {
     SendCheck c;
-    if (!GestGen::IsNumeric(text) || HasGroupSeparator(text)) {
+    // A text with a group separator ("1,234.5") would send 1.234.
+    if (!GestGen::IsNumeric(text) || GestGen::HasGroupSeparator(text)) {
         c.error = NotANumberText();
         return c;
     }
