@@ -4,13 +4,16 @@
 #include "catalogue/dsmodule_lists.h"
 #include "catalogue/general_linked.h"
 #include "console/access_seams.h"
+#include "console/access_source.h"
 #include "console/general_firmware.h"
 #include "link/interlock.h"
 #include "link/program_state.h"
+#include "link/util.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QLayout>
 #include <QMenu>
 #include <QPointer>
 #include <QTabWidget>
@@ -59,15 +62,31 @@ void applyMainTabs(QWidget* window, const AccessState& state) {
         tabs->setTabEnabled(i, state.mainTabAvailable[i]);
 }
 
+bool layoutHolds(const QLayout* layout, const QWidget* widget) {
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget || layoutHolds(item->layout(), widget)) return true;
+    }
+    return false;
+}
+
+bool inLayout(const QWidget* widget) {
+    const QWidget* parent = widget->parentWidget();
+    return parent && layoutHolds(parent->layout(), widget);
+}
+
 void applyMainSpecials(QWidget* window, const AccessState& state) {
     applyMainTabs(window, state);
     if (state.warningCaption)
         setText(window->findChild<QObject*>(QStringLiteral("LbWarning")), *state.warningCaption);
     if (state.box47AtBox38Place) {
+        // A layout that gives both boxes one place already puts 47 where 38 stood; a
+        // move would put it at 38's last position (stale while 38 is hidden) until the
+        // layout runs again. Only a box outside any layout is moved.
         auto place = [window](const QString& from, const QString& to) {
             auto* target = window->findChild<QWidget*>(to);
             auto* anchor = window->findChild<QWidget*>(from);
-            if (target && anchor) target->move(anchor->pos());
+            if (target && anchor && !inLayout(target)) target->move(anchor->pos());
         };
         place(QStringLiteral("TCfg_Param_38"), QStringLiteral("TCfg_Param_47"));
         place(QStringLiteral("LCfg_Param_38"), QStringLiteral("LCfg_Param_47"));
@@ -190,3 +209,11 @@ void ApplyAccessRules(int mode, int level) {
 }
 
 } // namespace General
+
+namespace AccessRules {
+
+void ReportRefused(const QString& what) {
+    Util::AggiornaLog(what + QStringLiteral(": not sent, ") + refusedReason(), true);
+}
+
+} // namespace AccessRules

@@ -1,7 +1,8 @@
 // The control through which an editor or confirmation window was opened. The window
 // asks again, when its Send / Start / Yes is pressed, whether the access rules still
 // allow that control (the login, the service mode or a self-tune may have changed
-// meanwhile) and does nothing when they no longer do.
+// meanwhile); when they no longer do it sends nothing and says so (refusedReason in
+// its error line, or an event-list line through ReportRefused).
 #pragma once
 
 #include "console/access_rules.h"
@@ -19,4 +20,11 @@ namespace AccessRules {
 inline bool stillAllowed(const std::optional<AccessSource>& source) {
     return !source || isAllowed(source->control, source->window);
 }
+
+// Why a re-checked Send / Start / Yes sent nothing.
+inline QString refusedReason() {
+    return QStringLiteral("no longer allowed (the login level, the service mode or a self-tune changed)");
+}
+// Posts what was refused to the event list (and the log): what + ": not sent, " + the reason.
+void ReportRefused(const QString& what);
 } // namespace AccessRules

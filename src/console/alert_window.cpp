@@ -1,5 +1,7 @@
 #include "console/alert_window.h"
 
+#include "console/frmmain.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,6 +55,14 @@ QLabel* AlertWindow::layOut(const char* pictureName, QStyle::StandardPixmap icon
 }
 
 void AlertWindow::ShowModeless() {
+    // Owned by the main window, so that it stays in front of it, and centred on it:
+    // without a window manager to place it, a window without an owner opens at the
+    // screen's corner, over the menu bar and the Login button.
+    if (frmMain* main = frmMain::instance()) {
+        if (parentWidget() != main) setParent(main, windowFlags());
+        const QRect over = main->frameGeometry();
+        move(over.center() - QPoint(width() / 2, height() / 2));
+    }
     show();
     raise();
     activateWindow();

@@ -13,7 +13,8 @@ class QPushButton;
 class AlertWindow : public QWidget {
     Q_OBJECT
 public:
-    // Shows the window modeless and runs Form_Activate.
+    // Shows the window modeless, owned by the main window and centred on it, and runs
+    // Form_Activate.
     void ShowModeless();
     virtual void Form_Activate() = 0;
 

@@ -59,7 +59,15 @@ void FrmAlertAct::CmdNo_Click() {
 }
 
 void FrmAlertAct::CmdYes_Click() {
-    if (m_running || !AccessRules::stillAllowed(m_source)) return;
+    if (m_running) return;
+    if (!AccessRules::stillAllowed(m_source)) {
+        // The confirmation no longer holds: it goes, and the event list says why.
+        QString activity = LbActivity->text();
+        activity.remove(QLatin1Char(':'));
+        AccessRules::ReportRefused(windowTitle() + QStringLiteral(": ") + activity.trimmed());
+        close();
+        return;
+    }
     m_running = true;
     frmMain* main = frmMain::instance();
     switch (m_num) {

@@ -63,7 +63,14 @@ void FrmAlertCal::CmdCancel_Click() {
 }
 
 void FrmAlertCal::CmdCalibration_Click() {
-    if (m_running || !AccessRules::stillAllowed(m_source)) return;
+    if (m_running) return;
+    if (!AccessRules::stillAllowed(m_source)) {
+        // The confirmation no longer holds: it goes, and the event list says why.
+        AccessRules::ReportRefused(windowTitle() + QStringLiteral(": request ") +
+                                   QString::number(m_alert.DataAlertCal));
+        close();
+        return;
+    }
     const CalibAlert alert = m_alert;
     if (alert.DataAlertCal < 0) {
         close();

@@ -273,7 +273,11 @@ void FrmSendPar::CmdAnnulla_Click() {
 
 void FrmSendPar::CmdInvia_Click() {
     if (m_sending) return; // the running send closes the window when its request returns
-    if (!AccessRules::stillAllowed(m_source)) return;
+    if (!AccessRules::stillAllowed(m_source)) {
+        showError(QStringLiteral("Not sent: ") + AccessRules::refusedReason());
+        AccessRules::ReportRefused(windowTitle() + QStringLiteral(" ") + LbNomePar->text().trimmed());
+        return;
+    }
 
     const SendPar::SendCheck check = SendPar::CheckSend(TParGen->text(), m_vars);
     if (check.numeric) SetSliderSendVar(check.value);

@@ -14,9 +14,11 @@
 #include "console/frmok.h"
 #include "console_fixture.h"
 #include "link/clsrefresh.h"
+#include "link/eventlist.h"
 #include "link/hart_request_seam.h"
 #include "link/interlock.h"
 #include "link/program_state.h"
+#include "link_fixture.h"
 #include "test_env.h"
 #include "tools/frmsetup_pages.h"
 
@@ -172,10 +174,16 @@ private slots:
     void startDoesNothingOnceTheRuleNoLongerAllows() {
         fx.main().CmdCalib(2)->click();
         fx.applyRules(0, 0); // logged out meanwhile
+        eventList().clear();
         alertCal().CmdCalibration->click();
-        QVERIFY(alertCal().isVisible());
+        // Nothing sent; the confirmation goes and the event list says why.
+        QVERIFY(!alertCal().isVisible());
         QVERIFY(fx.requests().isEmpty());
+        QCOMPARE(LinkFixture::eventTexts().size(), 1);
+        QVERIFY(
+            LinkFixture::eventTexts()[0].startsWith(QStringLiteral("War: Alert: request 4112: not sent")));
         fx.applyRules(0, 3);
+        fx.main().CmdCalib(2)->click();
         alertCal().CmdCalibration->click();
         QCOMPARE(fx.requests().size(), 1);
     }
@@ -341,9 +349,13 @@ private slots:
     void yesDoesNothingOnceTheRuleNoLongerAllows() {
         fx.main().CmdRestore->click();
         fx.applyRules(3, 3); // in service meanwhile
+        eventList().clear();
         alertAct().CmdYes->click();
-        QVERIFY(alertAct().isVisible());
+        QVERIFY(!alertAct().isVisible());
         QVERIFY(fx.requests().isEmpty());
+        QCOMPARE(LinkFixture::eventTexts().size(), 1);
+        QVERIFY(LinkFixture::eventTexts()[0].startsWith(
+            QStringLiteral("War: Alert: Restore all to factory settings: not sent")));
     }
 
     void requestRegisterButtons() {

@@ -2,15 +2,19 @@
 // (Form Load) against the virtual positioner without the automatic refresh, a user
 // logged in, a double-click on a box, Enter in the editor, and the factory restore
 // confirmed. Nothing is replaced but the communication dialog's answer.
+#include "catalogue/dsmodule_lists.h"
 #include "console/access_apply.h"
 #include "console/frmalertact.h"
 #include "console/frmalertcal.h"
 #include "console/frmmain.h"
 #include "console/frmok.h"
 #include "console/frmsendpar.h"
+#include "console/general_login.h"
 #include "console/startup_seams.h"
 #include "console_fixture.h"
+#include "link/eventlist.h"
 #include "link/program_state.h"
+#include "link_fixture.h"
 #include "mainroad_fixture.h"
 #include "test_env.h"
 
@@ -119,6 +123,92 @@ private slots:
         sent = vp.journal();
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].data, ConsoleFixture::intData(110, 4224));
+    }
+
+    void refusedSendSaysWhy() {
+        // The editor and a confirmation are open when the user logs out: their Send and
+        // Yes send nothing, and say so.
+        frmMain& w = load();
+        vp.setParameter(50, VpParameter::ofInt32(50));
+        programState().PasswordLevel = 3;
+        General::ApplyAccessRules(0, 3);
+        QTest::mouseDClick(w.TCfg_Param(6), Qt::LeftButton);
+        FrmSendPar& editor = FrmSendPar::instance();
+        QVERIFY(editor.isVisible());
+        w.CmdRestore->click();
+        FrmAlertAct& confirm = FrmAlertAct::instance();
+        QVERIFY(confirm.isVisible());
+
+        eventList().clear();
+        vp.clearJournal();
+        programState().PasswordLevel = 0;
+        General::ApplyAccessRules(0, 0);
+        editor.TParGen->setText(QStringLiteral("1.25"));
+        editor.CmdInvia_Click();
+        confirm.CmdYes->click();
+
+        QVERIFY(vp.journal().isEmpty());
+        QVERIFY(editor.isVisible());
+        QVERIFY(!editor.LbErr->isHidden());
+        const QString reason =
+            QStringLiteral("no longer allowed (the login level, the service mode or a self-tune changed)");
+        QCOMPARE(editor.LbErr->text(), QStringLiteral("Not sent: ") + reason);
+        QVERIFY(!confirm.isVisible());
+        QCOMPARE(LinkFixture::eventTexts(),
+                 (QStringList{QStringLiteral("War: Parameter Send Dead band (%): not sent, ") + reason,
+                              QStringLiteral("War: Alert: Restore all to factory settings: not sent, ") +
+                                  reason}));
+    }
+
+    void confirmationsOpenOverTheMainWindow() {
+        frmMain& w = load();
+        programState().PasswordLevel = 3;
+        General::ApplyAccessRules(0, 3);
+        w.move(120, 90);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.CmdRestore->click();
+        w.CmdCalib(2)->click();
+        for (QWidget* confirm : {static_cast<QWidget*>(&FrmAlertAct::instance()),
+                                 static_cast<QWidget*>(&FrmAlertCal::instance())}) {
+            QVERIFY(confirm->isVisible());
+            QCOMPARE(confirm->parentWidget(), &w);
+            QVERIFY(confirm->isWindow());
+            const QPoint off = confirm->frameGeometry().center() - w.frameGeometry().center();
+            QVERIFY2(off.manhattanLength() <= 4,
+                     qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
+        }
+    }
+
+    void fixedDpRowAtLevelOne() {
+        // At level 1 the service-mode list offers no fixed-DP entry; the device runs in
+        // mode 2 all the same, and box 47 edits DP in mbar.
+        vp.setParameter(109, VpParameter::ofByte(2));
+        vp.setParameter(128, VpParameter::ofInt32(-2500));
+        frmMain& w = load();
+        programState().PasswordLevel = 1;
+        General::ApplyPasswordLevel();
+        QVERIFY(w.HARTRunRequest(133, 109));
+        QCOMPARE(DSModule::GetData_CmbCfg_Param(18), -1);
+        QLineEdit* box = w.TCfg_Param(47);
+        QVERIFY(!box->isHidden() && box->isEnabled());
+        QCOMPARE(w.LCfg_Param(47)->text(), QStringLiteral("DP Fixed Out (mbar)"));
+
+        vp.clearJournal();
+        QTest::mouseDClick(box, Qt::LeftButton);
+        FrmSendPar& editor = FrmSendPar::instance();
+        QVERIFY(editor.isVisible());
+        QCOMPARE(editor.vars().LimInf, -10000.0);
+        QCOMPARE(editor.vars().LimSup, 10000.0);
+        QCOMPARE(editor.TParGen->text(), QStringLiteral("-2500"));
+        editor.TParGen->setText(QStringLiteral("-4000"));
+        editor.CmdInvia_Click();
+        QVERIFY(!editor.isVisible());
+        const QList<VpRequest> sent = vp.journal();
+        QCOMPARE(sent.size(), 2); // the read first (the box held no number), then the write
+        QCOMPARE(sent[1].command, 130);
+        QCOMPARE(sent[1].data, ConsoleFixture::intData(128, -4000));
+        QCOMPARE(box->text(), QStringLiteral("-4000"));
     }
 };
 

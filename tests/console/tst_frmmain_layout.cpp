@@ -119,6 +119,7 @@ private slots:
     void tabsAndDefaultSize();
     void noOverlapAtDefaultSize_data();
     void noOverlapAtDefaultSize();
+    void serviceStateBoxesInEveryMode();
     void statusWordsReachTheWindow();
     void loginLevelsOnTheWindow_data();
     void loginLevelsOnTheWindow();
@@ -435,6 +436,43 @@ void TstFrmMainLayout::noOverlapAtDefaultSize() {
                 !a.intersects(inWindow(controls[j])),
                 qPrintable(describe(controls[i]) + QStringLiteral(" overlaps ") + describe(controls[j])));
     }
+}
+
+// The manual setpoint (38) and the fixed output (47) share one place; whichever the mode
+// shows has its caption and box side by side, whole, also when the mode changes on a
+// window already laid out and at any window size.
+void TstFrmMainLayout::serviceStateBoxesInEveryMode() {
+    frmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QSize sizes[] = {QSize(frmMain::DefaultWidth, frmMain::DefaultHeight), QSize(300, 200),
+                           QSize(1900, 1150)};
+    for (const QSize& size : sizes) {
+        w.resize(size);
+        // The rules run again at every reply of a mode or list parameter: the same mode twice.
+        for (int mode : {4, 4, 2, 2, 1, 1, 0, 3, 2, 4, 1, 1}) {
+            applyRules(w, mode, 1);
+            QCoreApplication::processEvents();
+            const QString where =
+                QStringLiteral("mode %1 at %2x%3").arg(mode).arg(size.width()).arg(size.height());
+            QCOMPARE(w.TCfg_Param(38)->isVisible(), mode == 4);
+            QCOMPARE(w.TCfg_Param(47)->isVisible(), mode == 1 || mode == 2);
+            for (int n : {38, 47}) {
+                QLabel* caption = w.LCfg_Param(n);
+                QLineEdit* box = w.TCfg_Param(n);
+                QCOMPARE(caption->isVisible(), box->isVisible());
+                if (!box->isVisible()) continue;
+                const QString what =
+                    describe(caption) + QStringLiteral(" / ") + describe(box) + QLatin1Char(' ') + where;
+                QVERIFY2(!inWindow(caption).intersects(inWindow(box)), qPrintable(what));
+                QVERIFY2(caption->width() >= caption->sizeHint().width(), qPrintable(what));
+                const QRect frame = inWindow(w.FrameServiceState);
+                QVERIFY2(frame.contains(inWindow(caption)) && frame.contains(inWindow(box)),
+                         qPrintable(what));
+            }
+        }
+    }
+    QCOMPARE(w.LCfg_Param(47)->text(), QStringLiteral("PWM Fixed Out (bits)"));
 }
 
 // One round of the four status words fills "SYSTEM STATUS" and the lamps of the window.
