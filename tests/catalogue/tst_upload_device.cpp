@@ -476,7 +476,7 @@ void TestUploadDevice::unchangedFieldsGoBackExactly() {
 void TestUploadDevice::refusedWriteIsNamed() {
     frmMain& w = start();
     QVERIFY(w.DownloadParametri(false));
-    f->vp.refuseWrites(50, 2);
+    f->vp.configureDeviceRules([](VpDeviceRules& rules) { rules.refuseWrites(50, 1, std::nullopt, 2); });
     f->vp.clearJournal();
     w.MnuUpload_Click();
     QCOMPARE(frmOK::instance().LblStato->text(), QStringLiteral("Upload failed, refused: Dead band (%)"));

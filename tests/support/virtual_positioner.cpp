@@ -265,14 +265,6 @@ void VirtualPositioner::removeParameter(int number) {
     parameters_.remove(uint16_t(number));
 }
 
-void VirtualPositioner::refuseWrites(int number, uint8_t responseCode) {
-    std::lock_guard lock(mutex_);
-    if (responseCode == 0)
-        refusedWrites_.erase(number);
-    else
-        refusedWrites_[number] = responseCode;
-}
-
 void VirtualPositioner::configureDeviceRules(const std::function<void(VpDeviceRules&)>& change) {
     std::lock_guard lock(mutex_);
     change(rules_);
@@ -453,8 +445,6 @@ VpAnswer VirtualPositioner::parameterCommand(const VpRequest& r) {
     if (!p || parametersLacking(firmware_).contains(number)) return VpAnswer{64, {}};
     if (p->type != kind.first) return VpAnswer{2, {}}; // invalid selection: the number has another type
     if (kind.second > 0) {
-        if (const auto refusal = refusedWrites_.find(number); refusal != refusedWrites_.end())
-            return VpAnswer{refusal->second, {}};
         double value = 0;
         if (kind.first == VpWireType::Float)
             value = p->f = std::bit_cast<float>(VpFrame::readU32(r.data, 2));

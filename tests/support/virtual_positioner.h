@@ -117,10 +117,6 @@ public:
     std::optional<VpParameter> parameter(int number) const;
     void setParameter(int number, const VpParameter& value);
     void removeParameter(int number); // later requests get response code 64
-    // Writes of the parameter are answered with the response code and change nothing
-    // (2 invalid selection, 3 too large, 7 write protected, ...); reads still answer.
-    // Code 0 accepts its writes again.
-    void refuseWrites(int number, uint8_t responseCode);
     int parameterCount() const;
 
     // The request register's actions (store, restore, self-tune): configure or read
@@ -249,7 +245,6 @@ private:
     VpActions actions_;
     VpDeviceRules rules_;
     std::map<int, Handler> handlers_;
-    std::map<int, uint8_t> refusedWrites_;
     std::map<VpFault, FaultSetting> faults_;
     QList<VpRequest> journal_;
     std::unique_ptr<Outgoing> outgoing_;
