@@ -65,6 +65,7 @@ private slots:
     void lastParameterNotImplementedStillRunsTheFixes();
     void fixesDecideByDeviceValues_data();
     void fixesDecideByDeviceValues();
+    void refusedFixFailsTheDownload();
     void nothingWithoutAnOpenPort();
 };
 
@@ -216,6 +217,19 @@ void TestDownloadDevice::fixesDecideByDeviceValues() {
             shown << line.left(5) + line.mid(at);
     }
     QCOMPARE(shown, lines);
+}
+
+// The device read the lower limit, so a refusal of its fix is no missing parameter:
+// the limits stay inconsistent on the device, and the download says it failed.
+void TestDownloadDevice::refusedFixFailsTheDownload() {
+    frmMain& w = start();
+    f->vp.setParameter(55, int32(1250));
+    f->vp.configureDeviceRules([](VpDeviceRules& rules) { rules.refuseWrites(51, 1, std::nullopt, 2); });
+    w.MnuDownload_Click();
+    QCOMPARE(MainRoad::writes(f->vp.journal()), QStringList{"130/51=1250"});
+    QCOMPARE(f->vp.parameter(51)->i, 100);
+    QCOMPARE(result(), QStringLiteral("Download failed"));
+    QVERIFY(!programState().DownloadDone);
 }
 
 void TestDownloadDevice::nothingWithoutAnOpenPort() {
