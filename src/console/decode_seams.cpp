@@ -14,6 +14,10 @@ template <class Fn> Fn& slot() {
 }
 
 // The versions window has landed: its entries are filled from the start.
+template <> CheckSWVersionsFn& slot<CheckSWVersionsFn>() {
+    static CheckSWVersionsFn fn = [](bool showIfProblem) { return General::CheckSWVersions(showIfProblem); };
+    return fn;
+}
 template <> ShowMinRequiredToolVersionFn& slot<ShowMinRequiredToolVersionFn>() {
     static ShowMinRequiredToolVersionFn fn = [](int32_t v) { General::ShowMinRequiredToolVersion(v); };
     return fn;
@@ -37,9 +41,6 @@ void TrendCurveDeadBand(int16_t curve, double deadBand, int16_t set) {
 
 void SetCheckSWVersions(CheckSWVersionsFn fn) {
     slot<CheckSWVersionsFn>() = std::move(fn);
-}
-bool HasCheckSWVersions() {
-    return bool(slot<CheckSWVersionsFn>());
 }
 int16_t CheckSWVersions(bool showIfProblem) {
     const CheckSWVersionsFn fn = slot<CheckSWVersionsFn>();

@@ -1,8 +1,8 @@
 // Seams through which the reply decoder reaches units that come later: the trend
 // window (its samples and the dead band of its requested-position curve) and the
 // version compatibility check of the versions window. Each unit installs its entry
-// when it exists; until then the decoder's call does nothing (the compatibility
-// check falls back to parsing the firmware text, see WindowDecodeHost).
+// when it exists; until then the decoder's call does nothing. The versions window's
+// two entries are filled from the start; tests replace them.
 #pragma once
 
 #include "link/decodehost.h"
@@ -23,10 +23,9 @@ void SetTrendCurveDeadBand(TrendCurveDeadBandFn fn);
 void TrendCurveDeadBand(int16_t curve, double deadBand, int16_t set);
 
 // General.CheckSWVersions(showIfProblem): the compatibility check, which parses the
-// firmware text. HasCheckSWVersions tells whether the check is installed yet.
+// firmware text.
 using CheckSWVersionsFn = std::function<int16_t(bool showIfProblem)>;
 void SetCheckSWVersions(CheckSWVersionsFn fn);
-bool HasCheckSWVersions();
 int16_t CheckSWVersions(bool showIfProblem);
 
 // General.ShowMinRequiredToolVersion(v): frmAbout.TCfg_Param_90 from the device's

@@ -1,5 +1,6 @@
 #include "console/frmabout.h"
 
+#include "console/shapes.h"
 #include "link/window_instance.h"
 
 #include <QApplication>
@@ -103,16 +104,72 @@ frmAbout::frmAbout() : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialo
     CmdOK = new QPushButton(QStringLiteral("OK"), this);
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
     CmdOK->setAutoDefault(false);
-    connect(CmdOK, &QPushButton::clicked, this, &QWidget::hide);
+    connect(CmdOK, &QPushButton::clicked, this, &frmAbout::CmdOK_Click);
+    connect(cmdRUN, &QPushButton::clicked, this, &frmAbout::cmdRUN_Click);
     outer->addWidget(CmdOK, 0, Qt::AlignRight);
     setFixedSize(sizeHint());
+    // Until a check writes lines or a name.
+    LstMessage->hide();
+    ShowRecommended(false);
 }
 
 void frmAbout::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (cmdRUN->isEnabled() && cmdRUN->isVisible()) cmdRUN->click();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (focusWidget() == CmdOK)
+            CmdOK->click();
+        else if (cmdRUN->isEnabled() && !cmdRUN->isHidden())
+            cmdRUN->click();
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    QDialog::keyPressEvent(event); // Esc: reject()
+}
+
+void frmAbout::reject() {
+    CmdOK_Click();
+}
+
+void frmAbout::CmdOK_Click() {
+    hide();
+}
+
+void frmAbout::cmdRUN_Click() {
+    General::RunRecommendedTool(txtRecommQVExeName->text());
+}
+
+void frmAbout::SetBoxColour(QLineEdit* box, General::BoxColour colour) {
+    using General::BoxColour;
+    if (!box || colour == BoxColour::Unchanged) return;
+    QPalette palette = QApplication::palette(box);
+    switch (colour) {
+    case BoxColour::Yellow:
+        palette.setColor(QPalette::Base, VbColor::toQColor(VbColor::WarningYellow));
+        break;
+    case BoxColour::Red:
+        palette.setColor(QPalette::Base, VbColor::toQColor(VbColor::ErrorRed));
+        break;
+    case BoxColour::Grey:
+        palette.setColor(QPalette::Base, VbColor::toQColor(VbColor::NotReadGrey));
+        break;
+    case BoxColour::Window:
+    case BoxColour::Unchanged:
+        break;
+    }
+    box->setPalette(palette);
+}
+
+void frmAbout::ShowRecommended(bool shown) {
+    txtRecommQVExeName->setVisible(shown);
+    LbRecommQVExeName->setVisible(shown);
+    cmdRUN->setVisible(shown);
+    cmdRUN->setEnabled(shown);
+}
+
+void frmAbout::PopUp() {
+    hide();
+    show();
+    if (!isVisible()) return;
+    raise();
+    activateWindow();
+    CmdOK->setFocus();
 }

@@ -2,8 +2,10 @@
 // library's, the positioner's firmware and minimum required tool version, its HART
 // and device revisions and its calibration data source, the compatibility messages
 // and the recommended tool version with "Run". Lives for the whole run;
-// instance() creates it hidden on first use, "OK" hides it again.
+// instance() creates it hidden on first use, "OK" and Esc hide it again.
 #pragma once
+
+#include "console/general_versions.h"
 
 #include <QDialog>
 
@@ -40,8 +42,20 @@ public:
     QPushButton* cmdRUN = nullptr; // "Run": default and cancel button
     QPushButton* CmdOK = nullptr;
 
+    // The background of a version box: the window's or a state colour.
+    void SetBoxColour(QLineEdit* box, General::BoxColour colour);
+    // The recommended version's box, its label and "Run": shown and Run enabled only
+    // with a name.
+    void ShowRecommended(bool shown);
+    // Brings the window up modeless after a check found a problem, OK in focus.
+    void PopUp();
+
+    void CmdOK_Click();  // hides the window
+    void cmdRUN_Click(); // ends this tool and starts the recommended version
+
 protected:
-    // Enter and Esc both belong to "Run", never to closing the window.
+    // Enter belongs to "Run" (the default button) unless OK has the focus; Esc closes
+    // the window like OK and never ends the tool.
     void keyPressEvent(QKeyEvent* event) override;
-    void reject() override {}
+    void reject() override;
 };

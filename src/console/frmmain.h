@@ -307,6 +307,12 @@ public:
     // editor FrmSendPar for it, reading the value first when the box holds no number.
     void TCfg_Param_DblClick(int index);
 
+    // ---- Versions window and device polling -----------------------------------------
+    // (frmmain_versions.cpp) "&Help" / "&Info" shows the versions window with the
+    // title; "Poll Device" searches the polling addresses for a field device.
+    void MnuInfo_Click();
+    void CmdPoll_Click();
+
     // ---- Calibration and action requests -------------------------------------------------
     // (frmmain_calib.cpp) CmdCalib 1 opens the set-up wizard, 2..5 ask FrmAlertCal;
     // the restore and the sensor adjustment ask FrmAlertAct; the request register and

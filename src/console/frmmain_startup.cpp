@@ -39,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 using StartupSeams::call;
@@ -103,6 +104,8 @@ void frmMain::connectStartup() {
     });
 
     connect(MnuExit, &QAction::triggered, this, &frmMain::MnuExit_Click);
+    connect(MnuInfo, &QAction::triggered, this, &frmMain::MnuInfo_Click);
+    connect(CmdPoll, &QPushButton::clicked, this, &frmMain::CmdPoll_Click);
     connect(CmbHARTMode, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) CmbHARTMode_Click();
     });

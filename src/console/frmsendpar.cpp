@@ -296,7 +296,7 @@ void FrmSendPar::CmdInvia_Click() {
         m_sending = false;
     } else if (target.HARTparcmd == SendParPollingAddress) {
         if (frmMain* main = frmMain::instance()) {
-            main->txtPollingAddress->setText(TParGen->text());
+            main->txtPollingAddress->setText(check.data);
             main->txtLongAddress->setText(QString());
         }
     } else if (target.HARTparcmd == SendParWizardSupplyPressure) {

@@ -14,11 +14,11 @@ std::optional<ToolVersion>& versionOverride() {
     return v;
 }
 
-ToolVersion currentToolVersion() {
+} // namespace
+
+ToolVersion CurrentToolVersion() {
     return versionOverride().value_or(BuildToolVersion());
 }
-
-} // namespace
 
 ToolVersion BuildToolVersion() {
     return {TARLIX_VERSION_MAJOR, TARLIX_VERSION_MINOR, TARLIX_VERSION_REVISION};
@@ -29,7 +29,7 @@ void SetToolVersionOverride(std::optional<ToolVersion> version) {
 }
 
 void GetToolVersion(int16_t& major, int16_t& minor, int16_t& revision, int16_t& kind) {
-    const ToolVersion v = currentToolVersion();
+    const ToolVersion v = CurrentToolVersion();
     major = v.major;
     minor = v.minor;
     revision = v.revision;
@@ -42,7 +42,7 @@ QString VersionText(int major, int minor, int build) {
 }
 
 QString ToolVersionText() {
-    const ToolVersion v = currentToolVersion();
+    const ToolVersion v = CurrentToolVersion();
     return VersionText(v.major, v.minor, v.revision);
 }
 

@@ -88,8 +88,36 @@ SendCheck CheckSend(const QString& text, const SendParVars& vars) {
         c.error = RunTimeErrorText(QStringLiteral("Overflow"));
         return c;
     }
+    // A polling address is one of the whole numbers of its range, sent and stored as
+    // plain decimal text.
+    if (IsPollingAddressEditor(vars)) {
+        if (c.device != std::floor(c.device)) {
+            c.error = OutOfRangeText(vars.LimInf, vars.LimSup);
+            return c;
+        }
+        c.data = QString::number(qint64(c.device));
+        return c;
+    }
     c.data = GeneralNumber(c.device);
     return c;
+}
+
+bool IsPollingAddressEditor(const SendParVars& vars) {
+    return vars.HARTsetcmd == 6 || (vars.HARTsetcmd < 0 && vars.HARTparcmd == SendParPollingAddress);
+}
+
+SendParVars PollingAddressVars(int lastAddress, bool identified) {
+    SendParVars v;
+    v.LimInf = 0;
+    v.LimSup = lastAddress;
+    v.FatMolt = 1;
+    v.FatSlider = 1;
+    v.FormatStr = QStringLiteral("0");
+    // Without an identified device only the box changes: the next request identifies
+    // the device at the new address. Otherwise command 6 writes it to the device.
+    v.HARTsetcmd = identified ? 6 : -1;
+    v.HARTparcmd = identified ? 0 : SendParPollingAddress;
+    return v;
 }
 
 } // namespace SendPar

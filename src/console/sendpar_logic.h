@@ -74,6 +74,13 @@ struct SendCheck {
 };
 SendCheck CheckSend(const QString& text, const SendParVars& vars);
 
+// The editor edits the polling address (command 6, or the local change of the box):
+// only whole numbers pass, and the data is their plain decimal text.
+bool IsPollingAddressEditor(const SendParVars& vars);
+// The editor of the polling address: 0..lastAddress, command 6 with parameter 0 when
+// a device is identified, else the local change of the box.
+SendParVars PollingAddressVars(int lastAddress, bool identified);
+
 } // namespace SendPar
 
 namespace ParamEditor {

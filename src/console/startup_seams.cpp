@@ -18,6 +18,7 @@ namespace {
 Hooks defaultHooks() {
     Hooks h;
     h.ShowToolVersion = [] { General::ShowToolVersion(); };
+    h.CheckSWVersionsSilent = [] { General::CheckSWVersions(false); };
     h.SetLibraryVersionText = [](const QString& text) {
         frmAbout::instance().txtQVlibVersion->setText(text);
     };

@@ -1,10 +1,10 @@
 // Seams through which start-up, the timer ticks and the exit reach other units. The
 // hooks whose owners exist are filled in startup_seams.cpp (refresh list, download,
 // data-from-file state, live values, wizard state, option captions, DAC limits, library
-// version text, tool version, unit system); every other hook is empty until its owner
-// installs the real call (or replaces the call site in frmmain_startup.cpp /
-// frmmain_timers.cpp). An empty hook does nothing, and one that has a result reports
-// "not done", never a success or device data.
+// version text, tool version and the silent compatibility check, unit system); every
+// other hook is empty until its owner installs the real call (or replaces the call site
+// in frmmain_startup.cpp / frmmain_timers.cpp). An empty hook does nothing, and one that
+// has a result reports "not done", never a success or device data.
 //
 //   hook                     owner fills it with
 //   ShowToolVersion          General::ShowToolVersion (versions window)

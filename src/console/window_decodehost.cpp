@@ -111,10 +111,8 @@ void WindowDecodeHost::FirmwareVersionText(const QString& text) {
     QLineEdit* box = frmAbout::instance().TCfg_Param_83;
     if (!box) return;
     General::SetFirmwareVersionText(*box, text);
-    if (Seams::HasCheckSWVersions())
-        Seams::CheckSWVersions(true);
-    else
-        General::GetInfoPelvoSWVersion(*box);
+    // The check parses the text and brings the versions window up on a problem.
+    Seams::CheckSWVersions(true);
     DSModule::InitData_CmbCfg_Param(26);
 }
 

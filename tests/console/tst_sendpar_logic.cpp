@@ -339,6 +339,37 @@ private slots:
                                                                 << "12";
         QTest::newRow("request register 65535") << vars(0, 65535, 1, 1, "0") << "65535" << none << "65535"
                                                 << "65535";
+        // The polling address: whole numbers of its range only, as plain decimal text.
+        const SendParVars written = SendPar::PollingAddressVars(15, true);
+        const SendParVars local = SendPar::PollingAddressVars(63, false);
+        QTest::newRow("address 3 by command 6") << written << "3" << none << "3"
+                                                << "3";
+        QTest::newRow("address 3.0 is 3") << written << "3.0" << none << "3"
+                                          << "3";
+        QTest::newRow("address 2.5 refused") << written << "2.5"
+                                             << "Value out of range 0 15" << none << none;
+        QTest::newRow("address 16 above revision 5's range") << written << "16"
+                                                             << "Value out of range 0 15" << none << none;
+        QTest::newRow("address -1") << written << "-1"
+                                    << "Value out of range 0 15" << none << none;
+        QTest::newRow("address 040 locally") << local << "040" << none << "40"
+                                             << "40";
+        QTest::newRow("address 1e1 locally") << local << "1e1" << none << "10"
+                                             << "10";
+    }
+    void pollingAddressEditorVars() {
+        const SendParVars written = SendPar::PollingAddressVars(15, true);
+        QCOMPARE(written.HARTsetcmd, int16_t(6));
+        QCOMPARE(written.HARTparcmd, 0);
+        QCOMPARE(written.LimSup, 15.0);
+        QVERIFY(SendPar::IsPollingAddressEditor(written));
+        const SendParVars local = SendPar::PollingAddressVars(63, false);
+        QCOMPARE(local.HARTsetcmd, int16_t(-1));
+        QCOMPARE(local.HARTparcmd, int32_t(SendParPollingAddress));
+        QCOMPARE(local.LimSup, 63.0);
+        QCOMPARE(local.FormatStr, QStringLiteral("0"));
+        QVERIFY(SendPar::IsPollingAddressEditor(local));
+        QVERIFY(!SendPar::IsPollingAddressEditor(vars(0, 63, 1, 1, "0", 130)));
     }
     void sendChecksAndData() {
         QFETCH(SendParVars, v);

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRandomGenerator>
@@ -83,6 +84,7 @@ private slots:
         DSModule::ResetStatusWords();
         DSModule::ClearElabVars();
         frmAbout::instance().TCfg_Param_83->clear();
+        frmAbout::instance().hide();
         rig.vp().setStreamPeriod(60000); // a started stream sends nothing during a test
     }
     void cleanup() { rig.close(); }
@@ -324,10 +326,19 @@ private slots:
         QTest::addColumn<int>("minor");
         QTest::addColumn<bool>("feedbackLinearization");
         QTest::addColumn<bool>("lacksMinor3Parameters");
-        QTest::newRow("1.6") << int(VpFirmware::V1_6) << "PELVO_1.6.12 REL" << 6 << true << false;
-        QTest::newRow("1.2") << int(VpFirmware::V1_2) << "PELVO_1.2.8 REL" << 2 << false << true;
-        QTest::newRow("1.1") << int(VpFirmware::V1_1) << "PELVO_1.1.7 WIP" << 1 << false << true;
-        QTest::newRow("debug") << int(VpFirmware::Debug) << "PELVO DEBUG 0412" << -1 << true << false;
+        // The compatibility check with this tool 1.6: its first line, and whether the
+        // versions window comes up.
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<bool>("popsUp");
+        QTest::newRow("1.6") << int(VpFirmware::V1_6) << "PELVO_1.6.12 REL" << 6 << true << false << ""
+                             << false;
+        QTest::newRow("1.2") << int(VpFirmware::V1_2) << "PELVO_1.2.8 REL" << 2 << false << true
+                             << "WARNING: Tarlix AND Pelvo SOFTWARE VERSIONS are not perfectly alligned!"
+                             << false;
+        QTest::newRow("1.1") << int(VpFirmware::V1_1) << "PELVO_1.1.7 WIP" << 1 << false << true
+                             << "WARNING: You are working with a WIP Pelvo SOFTWARE VERSION." << false;
+        QTest::newRow("debug") << int(VpFirmware::Debug) << "PELVO DEBUG 0412" << -1 << true << false
+                               << "WARNING: You are working with a DEBUG Pelvo SOFTWARE VERSION." << true;
     }
     void firmwareVersion() {
         QFETCH(int, firmware);
@@ -339,6 +350,10 @@ private slots:
         useFirmware(VpFirmware(firmware));
         QCOMPARE(frmAbout::instance().TCfg_Param_83->text(), text);
         QCOMPARE(programState().FirmwareMinor, int16_t(minor));
+        const frmAbout& about = frmAbout::instance();
+        QFETCH(QString, firstLine);
+        QCOMPARE(about.LstMessage->count() ? about.LstMessage->item(0)->text() : QString(), firstLine);
+        QTEST(about.isVisible(), "popsUp");
         QComboBox* list26 = DSModule::CmbCfg_ParamBox(26);
         QVERIFY(list26);
         QCOMPARE(list26->findData(15) >= 0, feedbackLinearization);
