@@ -243,6 +243,9 @@ public:
     void setTimerEndEnabled(bool on) override;
     void ApplyAccessRulesCurrent() override;
     void ResetSetupTuneBar() override;
+    // The set-up wizard's self-tune page while a self-tune runs and after it.
+    void SetSetupTunePageRunning(bool running) override;
+    void FocusSetupTunePage() override;
 
     // The indicators and boxes the frame codec drives.
     void SetCommLed(uint32_t color) override;

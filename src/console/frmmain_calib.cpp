@@ -13,7 +13,7 @@
 #include "console/sendpar_logic.h"
 #include "link/hart_request_seam.h"
 #include "link/interlock.h"
-#include "tools/frmsetup_pages.h"
+#include "tools/setup_wizard.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -25,40 +25,16 @@
 namespace {
 
 constexpr int kMaxRetry = 5;
-// The wizard's first page opens at main top + 0.33 x height, left + 0.11 x width.
-constexpr ParamEditor::Placement kWizardPlace{33, 100, 11, 100};
 
 int32_t registerParameter() {
     return DSModule::GetHARTParNum(RequestCodes::RequestRegisterIndex);
-}
-
-// The set-up wizard from its first page, with the self-tune page reset.
-void openSetupWizard(const QRect& mainGeometry) {
-    FrmSetupIni::instance().DatiModificati = false;
-    FrmSetupActSize::instance().DatiModificati = false;
-    FrmSetupActType::instance().DatiModificati = false;
-    FrmSetupBoostType::instance().DatiModificati = false;
-    FrmSetupNSupplyPress& supply = FrmSetupNSupplyPress::instance();
-    supply.FormDaSaltare = true; // the wizard has no supply-pressure page
-
-    FrmSetupTune& tune = FrmSetupTune::instance();
-    tune.PictureExc->hide();
-    General::SetSetupTuneBar(0);
-    General::SetTuneResultOk(true);
-    tune.TxtSetupTuneError->setPlainText(QString());
-    if (QRadioButton* full = tune.OptSetupTune(0)) full->setChecked(true);
-
-    FrmSetupIni& first = FrmSetupIni::instance();
-    first.move(ParamEditor::Place(kWizardPlace, mainGeometry));
-    first.show();
-    first.raise();
 }
 
 } // namespace
 
 void frmMain::CmdCalib_Click(int index) {
     if (index == 1) {
-        openSetupWizard(frameGeometry());
+        SetupWizard::Open();
         return;
     }
     int listEntry = -1;
@@ -72,6 +48,14 @@ void frmMain::CmdCalib_Click(int index) {
     confirm.setAlert(alert, AccessSource{indexedName(u"CmdCalib", index)});
     confirm.CmdCalibration->setText(QStringLiteral("Start Calibration"));
     confirm.ShowModeless();
+}
+
+void frmMain::SetSetupTunePageRunning(bool running) {
+    SetupWizard::SetTunePageRunning(running);
+}
+
+void frmMain::FocusSetupTunePage() {
+    SetupWizard::FocusTunePage();
 }
 
 void frmMain::CmdRestore_Click() {

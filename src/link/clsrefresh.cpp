@@ -10,7 +10,6 @@ namespace {
 // Self-tune statuses: 1000 and above the self-tune has ended well, below 0 it has
 // ended with an error, -998 being the user's abort.
 constexpr double TuneCompleted = 1000.0;
-constexpr double TuneUserAbort = -998.0;
 
 int32_t par(int16_t index) {
     return DSModule::GetHARTParNum(index);
@@ -80,7 +79,7 @@ void ClsRefresh::WatchSelfTune() {
     const double s = DSModule::GetTuneStatus();
     if (s < 0) {
         m_host.ShowSetupTuneError(
-            name + (s == TuneUserAbort ? QStringLiteral("aborted: ") : QStringLiteral("failed: ")) +
+            name + (s == General::kTuneUserAbort ? QStringLiteral("aborted: ") : QStringLiteral("failed: ")) +
             QStringLiteral("\r\n") + m_host.TuneStatusFieldText() + QStringLiteral(" (") +
             QString::number(s) + QStringLiteral(")"));
     } else {

@@ -16,7 +16,8 @@ public:
                                             QFileDialog::DontConfirmOverwrite);
     }
     std::optional<uint32_t> color(QWidget* parent, uint32_t initialBgr) override {
-        const QColor initial(int(initialBgr & 0xFF), int((initialBgr >> 8) & 0xFF), int((initialBgr >> 16) & 0xFF));
+        const QColor initial(int(initialBgr & 0xFF), int((initialBgr >> 8) & 0xFF),
+                             int((initialBgr >> 16) & 0xFF));
         const QColor chosen = QColorDialog::getColor(initial, parent);
         if (!chosen.isValid()) return std::nullopt;
         return uint32_t(chosen.red()) | (uint32_t(chosen.green()) << 8) | (uint32_t(chosen.blue()) << 16);
@@ -32,7 +33,9 @@ std::unique_ptr<DialogService>& current() {
 
 namespace Dialogs {
 
-DialogService& service() { return *current(); }
+DialogService& service() {
+    return *current();
+}
 
 std::unique_ptr<DialogService> setDialogService(std::unique_ptr<DialogService> service) {
     std::unique_ptr<DialogService> previous = std::move(current());

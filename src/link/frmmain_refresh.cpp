@@ -8,6 +8,7 @@
 #include "link/program_state.h"
 #include "tools/frmsetup_pages.h"
 #include "tools/frmsetupend.h"
+#include "tools/setup_wizard.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -43,15 +44,7 @@ public:
         const QLineEdit* box = w.TCfg_Param(TuneStatusIndex);
         return box ? box->text() : QString();
     }
-    void ShowSetupEnd(const QString& label) override {
-        FrmSetupEnd& end = FrmSetupEnd::instance();
-        end.LabelTipoTune->setText(label);
-        const QRect main = w.frameGeometry();
-        end.move(main.left() + int(GestGen::RoundHalfEven(0.11 * main.width())),
-                 main.top() + int(GestGen::RoundHalfEven(0.33 * main.height())));
-        end.show();
-        FrmSetupTune::instance().hide();
-    }
+    void ShowSetupEnd(const QString& label) override { SetupWizard::ShowEndPage(label); }
 
 private:
     frmMain& w;

@@ -6,8 +6,6 @@ namespace {
 
 InterlockHost* g_host = nullptr;
 
-constexpr double UserAbortTuneCode = -998.0;
-
 bool isKind(int kind) {
     return kind >= 0 && kind < OperationKindCount;
 }
@@ -143,7 +141,7 @@ void EndOperation(int kind) {
 }
 
 bool IsTuneResultOk(double code) {
-    return code >= 0.0 || code == UserAbortTuneCode;
+    return code >= 0.0 || code == kTuneUserAbort;
 }
 void SetTuneResultOk(bool ok) {
     programState().TuneResultOk = ok;

@@ -22,8 +22,8 @@ public:
     virtual void setTimerEndEnabled(bool on) = 0;
 
     // Calls into other windows and services; the defaults do nothing. The main window
-    // overrides ApplyAccessRulesCurrent and ResetSetupTuneBar; the trend stop and the
-    // self-tune page calls stay empty until their windows override them.
+    // overrides ApplyAccessRulesCurrent, ResetSetupTuneBar and the self-tune page calls;
+    // the trend stop stays empty until the trend window overrides it.
     //
     // General.StopGrafico of the trend acquisition: sends the stop request of a running
     // device trend and, when it succeeds, ends OpTrend. May run a request and so yield.
@@ -58,8 +58,11 @@ bool OperationBusy(int kind);
 // The exit operation has begun: a request entry must return False at once from now on.
 bool ExitBegun();
 
+// The final self-tune status of an abort by the user.
+constexpr double kTuneUserAbort = -998.0;
+
 // Self-tune operation with the page's buttons and the access rules; code is the
-// self-tune's final status (-998: aborted by the user).
+// self-tune's final status (kTuneUserAbort: aborted by the user).
 void BeginSetupTune();
 void EndSetupTune(double code);
 

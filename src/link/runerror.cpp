@@ -17,7 +17,9 @@ QString SubErrorText(const RunError& error, const QString& sub) {
     return SubErrorText(error.number, sub, error.description);
 }
 
-void ReportSubError(const RunError& error, const QString& sub) { AggiornaLog(SubErrorText(error, sub), true); }
+void ReportSubError(const RunError& error, const QString& sub) {
+    AggiornaLog(SubErrorText(error, sub), true);
+}
 
 RunError FileRunError(int errnum) {
     switch (errnum) {
@@ -60,7 +62,8 @@ RunError FileRunError(const QFileDevice& file, int savedErrno) {
     case QFileDevice::OpenError:
         if (!info.absoluteDir().exists()) return {76, QStringLiteral("Path not found")};
         if (!info.exists()) {
-            if (!QFileInfo(info.absolutePath()).isWritable()) return {70, QStringLiteral("Permission denied")};
+            if (!QFileInfo(info.absolutePath()).isWritable())
+                return {70, QStringLiteral("Permission denied")};
             return {53, QStringLiteral("File not found")};
         }
         if (!info.isReadable() || !info.isWritable()) return {70, QStringLiteral("Permission denied")};

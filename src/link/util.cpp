@@ -51,7 +51,9 @@ QString hexDigits(uint32_t value, int digits) {
 
 namespace Util {
 
-QString DateTimeText(const QDateTime& when) { return QLocale().toString(when, QLocale::ShortFormat); }
+QString DateTimeText(const QDateTime& when) {
+    return QLocale().toString(when, QLocale::ShortFormat);
+}
 
 QString LogFileLine(const QString& text, const QDateTime& when) {
     return DateTimeText(when) + u' ' + text + QStringLiteral("\r\n");

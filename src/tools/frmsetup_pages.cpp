@@ -1,8 +1,8 @@
-// The wizard pages' controls and where they sit. What the pages do (reads on
-// activation, writes on Next, the help texts) belongs to the wizard itself; here the
-// buttons are built and wait for it.
+// The wizard pages' controls, where they sit and which handler each one calls. What
+// the handlers do is in frmsetup_wizard.cpp.
 #include "tools/frmsetup_pages.h"
 
+#include "catalogue/dsmodule_catalogue.h"
 #include "catalogue/dsmodule_lists.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"
@@ -74,6 +74,18 @@ QRadioButton* makeOption(QWidget* parent, QButtonGroup* group, QGridLayout* grid
     return option;
 }
 
+// "Don't know" of the actuator size: code grays it to mark a size not known yet; a
+// click only ticks or clears it, as a user cannot say "not known".
+class SizeUnknownBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override {
+        setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+};
+
 template <class Window> Window& hiddenInstance() {
     return WindowInstance::get<Window>();
 }
@@ -118,6 +130,9 @@ FrmSetupPage::FrmSetupPage(const QString& objectName, const QString& heading, co
     for (QPushButton* b : {CmdPrev, CmdNext, CmdCancel})
         buttons->addWidget(b);
     outer->addLayout(buttons);
+    connect(CmdPrev, &QPushButton::clicked, this, [this] { CmdPrev_Click(); });
+    connect(CmdNext, &QPushButton::clicked, this, [this] { CmdNext_Click(); });
+    connect(CmdCancel, &QPushButton::clicked, this, [this] { CmdCancel_Click(); });
 }
 
 // ---- Page 1 ------------------------------------------------------------------------
@@ -156,6 +171,7 @@ FrmSetupIni::FrmSetupIni()
         makeLabel(this, QStringLiteral("            actuator-tubing-valve related. See inst. manual.")));
     c->addStretch(1);
     DSModule::RegisterCmbCfg_Param(48, CmbCfg_Param_48);
+    connect(CmbCfg_Param_48, &QComboBox::currentIndexChanged, this, [this] { CmbCfg_Param_48_Click(); });
     AccessApply::registerWindow(this);
 }
 
@@ -201,6 +217,7 @@ FrmSetupPosSens::FrmSetupPosSens()
         makeButton(this, QStringLiteral("CmdPosSensorAdjust"), QStringLiteral("Position Sensor Adjustment"));
     c->addWidget(CmdPosSensorAdjust, 0, Qt::AlignLeft);
     c->addStretch(1);
+    connect(CmdPosSensorAdjust, &QPushButton::clicked, this, &FrmSetupPosSens::CmdPosSensorAdjust_Click);
     AccessApply::registerWindow(this);
 }
 
@@ -238,11 +255,15 @@ FrmSetupActSize::FrmSetupActSize()
     ends->addWidget(makeLabel(this, QStringLiteral("more than 100 lt")));
     c->addLayout(ends);
     c->addSpacing(12);
-    CckCfg_Param_84 = new QCheckBox(QStringLiteral("Don't know"), this);
+    CckCfg_Param_84 = new SizeUnknownBox(QStringLiteral("Don't know"), this);
     CckCfg_Param_84->setObjectName(QStringLiteral("CckCfg_Param_84"));
     CckCfg_Param_84->setTristate(true);
     c->addWidget(CckCfg_Param_84);
     c->addStretch(1);
+    // Scroll (a drag, a click on the groove, a key) and MouseDown on the thumb.
+    connect(SliCfg_Param_84, &QSlider::actionTriggered, this, [this] { SliCfg_Param_84_Scroll(); });
+    connect(SliCfg_Param_84, &QSlider::sliderPressed, this, [this] { SliCfg_Param_84_Scroll(); });
+    connect(CckCfg_Param_84, &QCheckBox::stateChanged, this, [this] { CckCfg_Param_84_Click(); });
     AccessApply::registerWindow(this);
 }
 
@@ -285,6 +306,9 @@ FrmSetupActType::FrmSetupActType()
     help->addStretch(1);
     row->addLayout(help, 1);
     content()->addLayout(row);
+    connect(OptCfg_Param_81Group, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on) OptCfg_Param_81_Click(id);
+    });
     AccessApply::registerWindow(this);
 }
 
@@ -336,6 +360,9 @@ FrmSetupBoostType::FrmSetupBoostType()
     help->addStretch(1);
     row->addLayout(help, 1);
     c->addLayout(row);
+    connect(OptCfg_Param_85Group, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on) OptCfg_Param_85_Click(id);
+    });
     AccessApply::registerWindow(this);
 }
 
@@ -360,10 +387,14 @@ FrmSetupNSupplyPress::FrmSetupNSupplyPress()
                    QStringLiteral("Click next to confirm selection and to continue.")) {
     auto* grid = new QGridLayout;
     m_TELABVAR1 = makeBox(this, indexedName(u"TELABVAR", 1));
+    LCfg_Param_82 =
+        makeLabel(this, QString::fromLatin1(DSModule::Row(82)->caption), QStringLiteral("LCfg_Param_82"));
     TCfg_Param_82 = makeBox(this, QStringLiteral("TCfg_Param_82"));
-    grid->addWidget(m_TELABVAR1, 0, 0);
-    grid->addWidget(TCfg_Param_82, 1, 0);
-    grid->setColumnStretch(1, 1);
+    LCfg_Param_82->setBuddy(TCfg_Param_82);
+    grid->addWidget(m_TELABVAR1, 0, 1);
+    grid->addWidget(LCfg_Param_82, 1, 0);
+    grid->addWidget(TCfg_Param_82, 1, 1);
+    grid->setColumnStretch(2, 1);
     grid->setRowStretch(2, 1);
     content()->addLayout(grid);
     AccessApply::registerWindow(this);
@@ -424,6 +455,8 @@ FrmSetupTune::FrmSetupTune() : FrmSetupPage(QStringLiteral("FrmSetupTune"), QStr
     CmdStart->setObjectName(QStringLiteral("CmdStart"));
     CmdStart->setText(QStringLiteral("Start"));
     c->addWidget(CmdAbort, 0, Qt::AlignLeft);
+    connect(CmdStart, &QPushButton::clicked, this, &FrmSetupTune::CmdStart_Click);
+    connect(CmdAbort, &QPushButton::clicked, this, &FrmSetupTune::CmdAbort_Click);
     AccessApply::registerWindow(this);
 }
 

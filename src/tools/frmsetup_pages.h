@@ -8,6 +8,11 @@
 // "Don't know" box, the actuator type and booster options, the supply pressure
 // boxes), the reply decoder fills them, and the access rules enable them.
 // FrmSetupNSupplyPress is never shown; it only holds the two supply pressure boxes.
+//
+// What the pages do: each page reads its setting from the device when it becomes the
+// active window (unless the value is known or the configuration came from a file) and
+// writes it on Next when the user changed it; a failed write keeps the user on the
+// page while a port is chosen. Cancel (and a page's close box) only hides the page.
 #pragma once
 
 #include <QWidget>
@@ -17,6 +22,8 @@ class CaptionSlider;
 class PosSensorStrip;
 class QButtonGroup;
 class QCheckBox;
+class QCloseEvent;
+class QEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -38,6 +45,13 @@ public:
     QPushButton* CmdNext = nullptr;   // "Next >"
     QPushButton* CmdCancel = nullptr; // "Cancel"
 
+    // Form Activate: runs each time the page becomes the active window (tests call it
+    // directly). The page's reads, then the focus to Next when it is enabled.
+    virtual void Form_Activate();
+    virtual void CmdNext_Click() {}
+    virtual void CmdPrev_Click() {}
+    virtual void CmdCancel_Click(); // hides the page; nothing is written
+
 protected:
     // hint: the line above the buttons ("" for none); shapeName: the panel that holds the
     // page's controls and takes the colour of a configuration loaded from a file ("" for
@@ -47,9 +61,35 @@ protected:
     QVBoxLayout* content() const { return m_content; }
     QLabel* heading() const { return m_heading; }
 
+    // The page's reads on activation.
+    virtual void activationReads() {}
+    // An input handler's common part: false (do nothing) while the controls are being
+    // filled by code; otherwise the page's DatiModificati is set by the caller, and
+    // afterInput() runs the access rules when Next is disabled, so that a value that
+    // has become valid enables it.
+    static bool inputByUser();
+    void afterInput();
+    // A handler of this page waits for a device request: the page's other handlers and
+    // a second click do nothing meanwhile.
+    bool running() const { return m_running; }
+    class Running {
+    public:
+        explicit Running(FrmSetupPage& page) : m_page(page) { m_page.m_running = true; }
+        ~Running() { m_page.m_running = false; }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        FrmSetupPage& m_page;
+    };
+
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override; // the close box acts as Cancel
+
 private:
     QVBoxLayout* m_content = nullptr;
     QLabel* m_heading = nullptr;
+    bool m_running = false;
 };
 
 // Page 1: the valve's action at 0 % signal or signal failure (list 48).
@@ -62,6 +102,15 @@ public:
     bool DatiModificati = false; // the user changed the page's value
     QLabel* LCfg_Param_48 = nullptr;
     QComboBox* CmbCfg_Param_48 = nullptr; // entries "Close" 0 and "Open" 1 (filled at start-up)
+
+    void CmbCfg_Param_48_Click();
+    // Writes the fail position when changed, then reads the actuator type, size and
+    // boosters so that pages 3 to 5 open with the device's values; page 2.
+    void CmdNext_Click() override;
+    void CmdPrev_Click() override; // hides the page, like Cancel
+
+protected:
+    void activationReads() override; // service mode, then the fail position
 };
 
 // Page 2: the position sensor reading and limits, with the sensor adjustment.
@@ -77,6 +126,14 @@ public:
     QLineEdit* TCurrPosADCLimits(int i) const; // 0 lower, 1 upper limit; nullptr otherwise
     QPushButton* CmdPosSensorAdjust = nullptr;
 
+    // The position sensor adjustment beside the page; the page stays shown.
+    void CmdPosSensorAdjust_Click();
+    void CmdNext_Click() override; // page 3; nothing is written
+    void CmdPrev_Click() override;
+
+protected:
+    void activationReads() override; // the sensor limits and reading the main window lacks
+
 private:
     std::array<QLineEdit*, 2> m_TCurrPosADCLimits{};
 };
@@ -90,7 +147,18 @@ public:
 
     bool DatiModificati = false;
     CaptionSlider* SliCfg_Param_84 = nullptr;
-    QCheckBox* CckCfg_Param_84 = nullptr; // tri-state: 0 clear, 1 ticked, 2 grayed (unknown)
+    // Tri-state: 0 clear, 1 ticked, 2 grayed (unknown). Code grays it; a click only
+    // ticks or clears it.
+    QCheckBox* CckCfg_Param_84 = nullptr;
+
+    // Scroll and MouseDown of the slider: the size is chosen, "Don't know" cleared.
+    void SliCfg_Param_84_Scroll();
+    void CckCfg_Param_84_Click();
+    void CmdNext_Click() override;
+    void CmdPrev_Click() override;
+
+protected:
+    void activationReads() override;
 };
 
 // Page 4: the actuator type (code 81), options 1..3 captioned by their labels.
@@ -108,6 +176,14 @@ public:
     QLabel* PictureHelp = nullptr;
     QLabel* ImageSingleHelp = nullptr;
     QLabel* ImageDoubleHelp = nullptr;
+
+    void OptCfg_Param_81_Click(int index);
+    void UpdateHelp(int code);
+    void CmdNext_Click() override;
+    void CmdPrev_Click() override;
+
+protected:
+    void activationReads() override;
 
 private:
     std::array<QRadioButton*, 3> m_opt{};
@@ -130,6 +206,17 @@ public:
     QLabel* LabelHelp(int i) const; // 0..1
     QLabel* PictureHelp = nullptr;
 
+    void OptCfg_Param_85_Click(int index);
+    void UpdateHelp(int code);
+    // Writes the booster choice when changed, reads the live pressures and writes the
+    // normal supply pressure from that fresh reading when it lies within 0..10 bar
+    // (otherwise says so and writes nothing); then the self-tune page.
+    void CmdNext_Click() override;
+    void CmdPrev_Click() override;
+
+protected:
+    void activationReads() override;
+
 private:
     std::array<QRadioButton*, 2> m_opt{};
     std::array<QLabel*, 2> m_lbl{};
@@ -143,8 +230,10 @@ public:
     static FrmSetupNSupplyPress& instance();
     FrmSetupNSupplyPress();
 
+    bool DatiModificati = false;        // the wizard's opening clears it
     bool FormDaSaltare = false;         // the wizard skips this page
     QLineEdit* TELABVAR(int i) const;   // only 1: current supply pressure PI (bar)
+    QLabel* LCfg_Param_82 = nullptr;    // " Normal Supply Pressure" (the report reads it)
     QLineEdit* TCfg_Param_82 = nullptr; // normal supply pressure (bar)
 
 private:
@@ -167,6 +256,21 @@ public:
     QLabel* LbMax = nullptr;                     // "100%"
     QPushButton* CmdAbort = nullptr;             // "ABORT", disabled at design
     QPushButton* CmdStart = nullptr;             // "Start"
+
+    // While a self-tune runs its watching refresh is kept running (without beginning
+    // the operation again, which would end a running download or trend); then the
+    // access rules and the focus to Start.
+    void Form_Activate() override;
+    // Asks FrmAlertCal to confirm the chosen self-tune; its confirmation writes the code
+    // and begins the self-tune operation.
+    void CmdStart_Click();
+    // Writes the abort code; when that fails the self-tune ends here as the user's abort.
+    void CmdAbort_Click();
+    void CmdPrev_Click() override; // page 5
+    // Cancel hides the page; a running self-tune goes on and keeps being watched.
+
+protected:
+    void closeEvent(QCloseEvent* event) override; // Cancel while Cancel is enabled
 
 private:
     std::array<QRadioButton*, 3> m_opt{};
