@@ -332,8 +332,8 @@ void FrmSetupTune::CmdStart_Click() {
     LabelTipoCalib->setText(kind ? kind->name : QString());
     FrmAlertCal& confirm = FrmAlertCal::instance();
     if (!kind) {
-        // Nothing to confirm: an open confirmation must not start an earlier choice.
-        if (confirm.isVisible()) confirm.CmdCancel_Click();
+        // Nothing to confirm: an open self-tune confirmation must not start an earlier choice.
+        if (confirm.isVisible() && confirm.NumAlertCal() == 1) confirm.CmdCancel_Click();
         return;
     }
     confirm.setAlert(SetupWizard::SelfTuneAlert(*kind),

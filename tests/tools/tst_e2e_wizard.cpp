@@ -137,6 +137,7 @@ private slots:
     void aFailedWriteKeepsThePageOnlyWithAPort_data();
     void aFailedWriteKeepsThePageOnlyWithAPort();
     void goingBackAndForthWritesAChangeAgain();
+    void dontKnowWritesSizeZero();
     void sensorPageReadsWhatTheMainWindowLacks_data();
     void sensorPageReadsWhatTheMainWindowLacks();
     void supplyPressureOnlyFromAFreshReadingInRange_data();
@@ -245,8 +246,22 @@ void TestE2eWizard::walksEveryPageWithItsReadsAndWrites() {
     QCOMPARE(sent(), expected);
     QCOMPARE(FrmSetupNSupplyPress::instance().TCfg_Param_82->text(),
              fromFile ? QString() : QStringLiteral("5.3"));
-    shownAlone(FrmSetupTune::instance());
-    QCOMPARE(FrmSetupTune::instance().CmdStart->isEnabled(), !fromFile);
+    FrmSetupTune& tune = FrmSetupTune::instance();
+    shownAlone(tune);
+    QCOMPARE(tune.CmdStart->isEnabled(), !fromFile);
+    if (fromFile || !change) return;
+
+    // On to the end: the self-tune from its page, then Finish.
+    tune.CmdStart->click();
+    FrmAlertCal::instance().CmdCalibration->click();
+    QCOMPARE(sent(), QStringList({write(132, 18, 0), write(130, 50, RequestSelfTuneFull)}));
+    tickUntilTheTuneEnds();
+    QVERIFY(sent().contains(read(131, 37))); // the refresh watched the progress
+    FrmSetupEnd& end = FrmSetupEnd::instance();
+    shownAlone(end);
+    end.CmdFinish->click();
+    QCOMPARE(sent(), QStringList({write(130, 50, 12304), write(132, 18, 3)}));
+    QVERIFY(!end.isVisible());
 }
 
 void TestE2eWizard::aFailedWriteKeepsThePageOnlyWithAPort_data() {
@@ -294,6 +309,19 @@ void TestE2eWizard::goingBackAndForthWritesAChangeAgain() {
     ini.CmdPrev->click();
     QVERIFY(!ini.isVisible());
     QCOMPARE(sent(), QStringList{});
+}
+
+// "Don't know" sends size code 0; a click only ticks or clears the box, never grays it.
+void TestE2eWizard::dontKnowWritesSizeZero() {
+    start();
+    FrmSetupActSize& size = FrmSetupActSize::instance();
+    QVERIFY(openAt(size));
+    size.CckCfg_Param_84->click();
+    QCOMPARE(size.CckCfg_Param_84->checkState(), Qt::Checked);
+    size.CmdNext->click();
+    QCOMPARE(sent(), QStringList{write(132, 84, 0)});
+    size.CckCfg_Param_84->click();
+    QCOMPARE(size.CckCfg_Param_84->checkState(), Qt::Unchecked);
 }
 
 void TestE2eWizard::sensorPageReadsWhatTheMainWindowLacks_data() {
@@ -364,7 +392,9 @@ void TestE2eWizard::supplyPressureOnlyFromAFreshReadingInRange() {
     FrmSetupBoostType& boost = FrmSetupBoostType::instance();
     QVERIFY(openAt(boost)); // reads the booster code
     FrmSetupNSupplyPress& supply = FrmSetupNSupplyPress::instance();
-    supply.TELABVAR(1)->setText(QStringLiteral("4.0")); // a reading of earlier
+    QCOMPARE(supply.findChild<QLabel*>(QStringLiteral("LCfg_Param_82"))->text(),
+             QStringLiteral(" Normal Supply Pressure")); // the report reads it
+    supply.TELABVAR(1)->setText(QStringLiteral("4.0"));  // a reading of earlier
     supply.TCfg_Param_82->setText(QStringLiteral("4.0"));
     FrmMsgBox::instance().hide();
     f->vp.setDeviceVariable(3, uint8_t(unit < 0 ? 7 : unit), float(pi));
