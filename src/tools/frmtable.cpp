@@ -203,6 +203,7 @@ FrmTable::FrmTable() : QWidget(nullptr, Qt::Window) {
     outer->addLayout(bottom);
 
     connect(CmdEsc, &QPushButton::clicked, this, &FrmTable::CmdEsc_Click);
+    connectSending();
     connect(CmdFbLWz, &QPushButton::clicked, this, &FrmTable::CmdFbLWz_Click);
     connect(MnuSetPoint, &QAction::triggered, this, &FrmTable::MnuSetPoint_Click);
     connect(MnuAutoPoint, &QAction::triggered, this, &FrmTable::MnuAutoPoint_Click);

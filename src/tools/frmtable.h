@@ -146,6 +146,22 @@ public:
     void MnuSetPoint_Click();
     void MnuAutoPoint_Click();
 
+    // ---- Sending and curve files (frmtable_files.cpp) --------------------------------------
+    // Send: the whole curve checked first (nothing is sent when a point fails, LbDialog
+    // names it), then the 16 points written under OpTableSend.
+    void CmdInvia_Click();
+    // The file menu: "Save Table", "Load Table", "Load Theoric Curve", each with its file
+    // dialog under OpFileDialog (ignored while a file dialog is open).
+    void MnuSave_Click();
+    void MnuLoad_Click();
+    void MnuTCurve_Click();
+    // The writer and the two readers; false when the file was not written or not taken
+    // (reported: file errors to the log and the event list, every failure in the message
+    // window). A file that is not taken changes nothing.
+    bool SalvaCurvaZW(const QString& fileName);
+    bool CaricaCurvaZW(const QString& fileName);
+    bool CaricaCurvaTeorica(const QString& fileName);
+
     // ---- Controls -------------------------------------------------------------------------
     QLineEdit* TX(int i) const;    // 1..16, X %, always locked
     QLineEdit* TY(int i) const;    // 1..16, Y %
@@ -197,6 +213,9 @@ private:
     void setCaptions(const QString& x, const QString& y, uint32_t colour);
     void drawCaptions();
     void writePoints(const FrmTablePoints::CurvePoints& points);
+    void connectSending();
+    enum class FileAction { SaveTable, LoadTable, LoadReference };
+    void fileMenu(FileAction action);
 
     std::array<QLineEdit*, PointCount> m_TX{};
     std::array<QLineEdit*, PointCount> m_TY{};
