@@ -25,6 +25,14 @@ constexpr int kMaxRetry = 5;
 const QString kTableFilter = QStringLiteral("Formato TBL (*.tbl)");
 const QString kReferenceFilter = QStringLiteral("Formato TXT (*.txt)");
 
+// The texts of the X and Y boxes as shown.
+void boxTexts(const FrmTable& t, CurveSend::BoxTexts& xs, CurveSend::BoxTexts& ys) {
+    for (int i = 1; i <= FrmTable::PointCount; ++i) {
+        xs[size_t(i - 1)] = t.TX(i)->text();
+        ys[size_t(i - 1)] = t.TY(i)->text();
+    }
+}
+
 } // namespace
 
 void FrmTable::connectSending() {
@@ -38,10 +46,7 @@ void FrmTable::CmdInvia_Click() {
     // A click that arrives while a point is being written is the same sending.
     if (General::OperationBusy(OpTableSend)) return;
     CurveSend::BoxTexts xs, ys;
-    for (int i = 1; i <= PointCount; ++i) {
-        xs[size_t(i - 1)] = TX(i)->text();
-        ys[size_t(i - 1)] = TY(i)->text();
-    }
+    boxTexts(*this, xs, ys);
     // The whole curve is checked before the first write: a curve that the device would
     // take only in part is not sent at all.
     const QString refused = CurveSend::CheckCurve(xs, ys, CurveType());
@@ -126,11 +131,8 @@ void reportFileProblem(const CurveFiles::ReadResult& result, const QString& file
 } // namespace
 
 bool FrmTable::SalvaCurvaZW(const QString& fileName) {
-    std::array<QString, PointCount> xs, ys;
-    for (int i = 1; i <= PointCount; ++i) {
-        xs[size_t(i - 1)] = TX(i)->text();
-        ys[size_t(i - 1)] = TY(i)->text();
-    }
+    CurveSend::BoxTexts xs, ys;
+    boxTexts(*this, xs, ys);
     const std::optional<Util::RunError> error = CurveFiles::WriteTable(fileName, xs, ys);
     if (!error) return true;
     const QString sub = QStringLiteral("SalvaCurvaZW");
