@@ -55,7 +55,9 @@ class FuzzLink final : public PacketLink {
 public:
     std::vector<std::vector<uint8_t>> replies;
     size_t next = 0;
-    std::vector<uint8_t> lastHandedOut;
+    // What each exchange was handed, in order (nested exchanges run inside the decoding
+    // of the one that started them, so they come before its end).
+    std::vector<std::vector<uint8_t>> handedOut;
 
     int SendReceive(int32_t, const uint8_t*, uint8_t, uint8_t* reply, int32_t& replyLen, int32_t capacity,
                     int16_t) override {
@@ -68,7 +70,7 @@ public:
 
 private:
     int handOut(uint8_t* reply, int32_t& replyLen, int32_t capacity) {
-        lastHandedOut.clear();
+        handedOut.emplace_back();
         replyLen = 0;
         if (next >= replies.size()) return qvlib::kExchangeTimeout;
         const std::vector<uint8_t>& bytes = replies[next++];
@@ -83,7 +85,7 @@ private:
         }
         std::memcpy(reply, bytes.data(), length);
         replyLen = int32_t(length);
-        lastHandedOut.assign(bytes.begin(), bytes.begin() + std::ptrdiff_t(length));
+        handedOut.back().assign(bytes.begin(), bytes.begin() + std::ptrdiff_t(length));
         return result;
     }
 };
@@ -101,6 +103,7 @@ struct Run {
     int depth = 0;
 
     int16_t request(int16_t command, int32_t parameter, const QString& data) {
+        const size_t exchange = link.handedOut.size();
         if (command == 160) {
             packet->ClearAll();
             packet->SendRec(160, QString(), true);
@@ -109,8 +112,11 @@ struct Run {
             packet->SendRec(command, QStringLiteral("0"), longFrame);
         }
         const int16_t error = packet->GetError();
-        if (error == PacketOk)
-            FUZZ_CHECK(holdsGoodSlaveFrame(link.lastHandedOut, -1), "a good exchange without a whole slave frame");
+        if (error == PacketOk) {
+            FUZZ_CHECK(exchange < link.handedOut.size(), "a good request that exchanged nothing");
+            FUZZ_CHECK(holdsGoodSlaveFrame(link.handedOut[exchange], packet->GetCommand()),
+                       "a good exchange without a whole slave frame for its command");
+        }
         return error;
     }
 };
@@ -157,8 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                       command == 128 ? QStringLiteral("0.5") :
                                       command == 132 ? QStringLiteral("2") :
                                       command == 150 ? QStringLiteral("1") : QString());
-    if (error == PacketOk && command != 160)
-        FUZZ_CHECK(run.link.next >= 1, "a good exchange that handed out nothing");
+    (void)error;
     FUZZ_CHECK(programState().UpdatingControls == 0, "UpdatingControls left raised after a request");
     Seams::SetHARTRunRequest({});
     return 0;
