@@ -12,9 +12,10 @@ namespace PasswordHash {
 inline constexpr int DefaultIterations = 100000;
 inline constexpr int SaltBytes = 16;
 inline constexpr int HashBytes = 32;
-// Upper bound on a stored iteration count, so that a damaged settings value cannot
-// make a login take minutes.
-inline constexpr int MaxIterations = 2000000;
+// Upper bound on a stored iteration count, so that a damaged or hostile settings value
+// cannot stall the window: a failed login checks all three levels, and at this count
+// that stays well under a second.
+inline constexpr int MaxIterations = 300000;
 
 // PBKDF2 (RFC 8018) with HMAC-SHA256.
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length);

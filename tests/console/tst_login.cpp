@@ -178,6 +178,17 @@ void TestLogin::pbkdf2KnownVectors_data() {
         << QByteArray("passwordPASSWORDpassword") << QByteArray("saltSALTsaltSALTsaltSALTsaltSALTsalt")
         << 4096
         << QByteArray("348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9");
+    QTest::newRow("64-byte output") << QByteArray("passwd") << QByteArray("salt") << 1
+                                    << QByteArray("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dac"
+                                                  "bc49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783");
+    // A key longer than a block is hashed first; a key of exactly one block and a salt
+    // that fills the first block up to its length field take the padding's edge cases.
+    QTest::newRow("key longer than a block")
+        << QByteArray(100, 'K') << QByteArray("pepper") << 3
+        << QByteArray("f9e7c6951777428dddec5d22d06b8a5729a3946ee66186432a8a5f2a6f252960");
+    QTest::newRow("key of one block, salt at the padding edge")
+        << QByteArray(64, 'x') << QByteArray(55, 's') << 2
+        << QByteArray("9874feabae7710149fc0c625a5aae71c55104fe2edb311f98d87ca02248956bc");
 }
 
 void TestLogin::pbkdf2KnownVectors() {
@@ -217,6 +228,9 @@ void TestLogin::verifyRejectsDamagedValues_data() {
     QTest::newRow("zero iterations") << QStringLiteral("$pbkdf2-sha256$0$%1$%2").arg(parts[3], parts[4]);
     QTest::newRow("huge iterations")
         << QStringLiteral("$pbkdf2-sha256$999999999$%1$%2").arg(parts[3], parts[4]);
+    // Above the bound a stored count could stall the window at every failed login.
+    QTest::newRow("one above the bound")
+        << QStringLiteral("$pbkdf2-sha256$%1$%2$%3").arg(PasswordHash::MaxIterations + 1).arg(parts[3], parts[4]);
     QTest::newRow("bad salt") << QStringLiteral("$pbkdf2-sha256$10$@@@$%1").arg(parts[4]);
     QTest::newRow("short hash") << QStringLiteral("$pbkdf2-sha256$10$%1$%2").arg(parts[3], parts[4].left(8));
     QTest::newRow("extra field") << good + QStringLiteral("$x");
