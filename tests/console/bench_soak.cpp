@@ -14,6 +14,7 @@
 #include "mainroad_fixture.h"
 #include "test_env.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
@@ -172,5 +173,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(BenchSoak)
+int main(int argc, char** argv) {
+    // A run lasts minutes: give each test function time for it (Qt Test's watchdog
+    // ends a function after five minutes otherwise).
+    const int seconds = envSeconds("TARLIX_SOAK_SECONDS", 600);
+    qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((2 * seconds + 300) * 1000));
+    QApplication app(argc, argv);
+    BenchSoak soak;
+    return QTest::qExec(&soak, argc, argv);
+}
 #include "bench_soak.moc"
