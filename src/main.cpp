@@ -6,19 +6,22 @@
 #include "link/interlock.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QStringList>
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // --version answers before any window system is needed (a terminal, a script).
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--version") {
+            std::printf("tarlix %s\n", qPrintable(General::ToolVersionText()));
+            return 0;
+        }
     QApplication app(argc, argv);
     // The per-user settings: ~/.config/QuorvinPelvo/QuorvinPelvo.conf.
     QCoreApplication::setOrganizationName(QStringLiteral("QuorvinPelvo"));
     QCoreApplication::setApplicationName(QStringLiteral("QuorvinPelvo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARLIX_VERSION));
-    if (QCoreApplication::arguments().contains(QStringLiteral("--version"))) {
-        std::printf("tarlix %s\n", qPrintable(General::ToolVersionText()));
-        return 0;
-    }
     // Closing windows never ends the program by itself: the exit tick does.
     app.setQuitOnLastWindowClosed(false);
 
