@@ -55,9 +55,15 @@ class FuzzLink final : public PacketLink {
 public:
     std::vector<std::vector<uint8_t>> replies;
     size_t next = 0;
-    // What each exchange was handed, in order (nested exchanges run inside the decoding
-    // of the one that started them, so they come before its end).
-    std::vector<std::vector<uint8_t>> handedOut;
+    // What each read was handed, in order, with the nesting depth of the request it
+    // served (nested requests run inside the decoding of the one that started them; a
+    // request that passes over a stream frame reads again).
+    struct HandedOut {
+        int depth = 0;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<HandedOut> handedOut;
+    const int* depth = nullptr;
 
     int SendReceive(int32_t, const uint8_t*, uint8_t, uint8_t* reply, int32_t& replyLen, int32_t capacity,
                     int16_t) override {
@@ -70,7 +76,7 @@ public:
 
 private:
     int handOut(uint8_t* reply, int32_t& replyLen, int32_t capacity) {
-        handedOut.emplace_back();
+        handedOut.push_back({depth ? *depth : 0, {}});
         replyLen = 0;
         if (next >= replies.size()) return qvlib::kExchangeTimeout;
         const std::vector<uint8_t>& bytes = replies[next++];
@@ -85,7 +91,7 @@ private:
         }
         std::memcpy(reply, bytes.data(), length);
         replyLen = int32_t(length);
-        handedOut.back().assign(bytes.begin(), bytes.begin() + std::ptrdiff_t(length));
+        handedOut.back().bytes.assign(bytes.begin(), bytes.begin() + std::ptrdiff_t(length));
         return result;
     }
 };
@@ -113,9 +119,11 @@ struct Run {
         }
         const int16_t error = packet->GetError();
         if (error == PacketOk) {
-            FUZZ_CHECK(exchange < link.handedOut.size(), "a good request that exchanged nothing");
-            FUZZ_CHECK(holdsGoodSlaveFrame(link.handedOut[exchange], packet->GetCommand()),
-                       "a good exchange without a whole slave frame for its command");
+            bool whole = false;
+            for (size_t i = exchange; i < link.handedOut.size() && !whole; ++i)
+                whole = link.handedOut[i].depth == depth &&
+                        holdsGoodSlaveFrame(link.handedOut[i].bytes, packet->GetCommand());
+            FUZZ_CHECK(whole, "a good exchange without a whole slave frame for its command");
         }
         return error;
     }
@@ -142,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         run.link.replies.emplace_back(data + at + 1, data + at + 1 + length);
         at += 1 + length;
     }
+    run.link.depth = &run.depth;
     run.packet = std::make_unique<clsPacket>(run.host, run.link);
     run.packet->SetPortHandle(1);
     run.longFrame = (form & 1) != 0;
