@@ -137,6 +137,10 @@ void colourPanel(QWidget* window, const QString& name, uint32_t colour) {
 
 } // namespace
 
+std::unique_ptr<ParamTransfer::ConfigValues> frmMain::ConfigurationValues() const {
+    return std::make_unique<WindowConfigValues>(*this);
+}
+
 void frmMain::connectTransfer() {
     connect(MnuDownload, &QAction::triggered, this, &frmMain::MnuDownload_Click);
     connect(CmdDownload, &QPushButton::clicked, this, &frmMain::CmdDownload_Click);
@@ -295,7 +299,10 @@ bool frmMain::InviaParametri(bool completo) {
     if (programState().ComPortNumber < 1 || !m_Packet) return false;
     bool ok = true;
     General::BeginOperation(OpUpload);
+    // Code does not run the box's handler (it answers a user's click only): MONO off
+    // re-applies the access rules, which follow the box.
     CckTuningMONO->setCheckState(Qt::Unchecked);
+    CckTuningMONO_Click();
     ShowWaitWindow(QStringLiteral("Uploading"));
 
     int step = 0;

@@ -185,6 +185,17 @@ float ValSingle(const QString& text) {
 }
 
 bool IsNumeric(const QString& text) {
+    return IsNumericForm(text) && std::isfinite(ValDouble(text));
+}
+
+QString SingleText(float value) {
+    if (value == 0) return QStringLiteral("0"); // also -0
+    QString text = QString::number(double(value), 'g', 7);
+    if (QLocale().decimalPoint() == QLatin1String(",")) text.replace(u'.', u',');
+    return text;
+}
+
+bool IsNumericForm(const QString& text) {
     // Surrounding blanks only; a blank inside the number makes it no number.
     qsizetype b = 0;
     qsizetype e = text.size();
@@ -242,8 +253,7 @@ bool IsNumeric(const QString& text) {
             ++i;
         if (i == expStart) return false;
     }
-    if (i != s.size()) return false;
-    return std::isfinite(ValDouble(text));
+    return i == s.size();
 }
 
 bool HasGroupSeparator(const QString& text) {

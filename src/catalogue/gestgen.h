@@ -26,6 +26,15 @@ bool IsNumeric(const QString& text);
 // neither "." nor ",", becomes "." (the device's data is read with "." or ","
 // only); any other text stays as it is.
 QString DeviceNumberText(const QString& text);
+// The same written form, whatever its value: also a number too large for a double
+// ("1e400"), which IsNumeric refuses. Readers of files use it to tell a number that
+// does not fit from a text that is no number at all.
+bool IsNumericForm(const QString& text);
+// A single-precision value as plain number text of the user's locale: at most seven
+// significant digits, an exponent where needed, no digit grouping, the locale's
+// decimal separator when it is "," (any other locale keeps "."), so the text is ASCII
+// and reads back with ValSingle to the same single.
+QString SingleText(float value);
 
 // More than one "." or "," in the text: read as a number it stops at the second one
 // ("1,234.5" reads 1.234), so such a text is no number to take as a value.

@@ -48,6 +48,9 @@ class ShapeLamp;
 class ShapePanel;
 class NavigationGate;
 class DiagIndicator;
+namespace ParamTransfer {
+class ConfigValues;
+}
 
 class frmMain : public QMainWindow, public InterlockHost, public PacketHost, public RequestHost {
     Q_OBJECT
@@ -297,6 +300,9 @@ public:
     // Whether the configuration shown came from a file (stato 1) or from the device
     // (0), with the panel colours; completo: the calibration panels as well.
     void SegnaDatiDaFile(int16_t stato, bool completo);
+    // The configuration as the windows hold it now (fields, lists, wizard, stores), for
+    // the upload, the Data Check and the parameter file.
+    std::unique_ptr<ParamTransfer::ConfigValues> ConfigurationValues() const;
     // frmMain.RefreshCycle: created by start-up, nullptr before.
     ClsRefresh* RefreshCycle() const { return m_RefreshCycle.get(); }
     // The manual refresh: the whole list once, unless a request or an operation runs.
@@ -309,6 +315,24 @@ public:
     // (frmmain_editors.cpp) A double-click on a parameter box opens the parameter
     // editor FrmSendPar for it, reading the value first when the box holds no number.
     void TCfg_Param_DblClick(int index);
+    // (frmmain_controls.cpp) A user's click on a check box or a choice in a list writes
+    // the new state to the device at once; nothing is sent while UpdatingControls is
+    // held. The controls are connected to the signals only a user's action raises
+    // (QCheckBox::clicked, QComboBox::activated): code that sets a box or a list never
+    // runs these, and code that must act as a click calls them.
+    void CckCfg_Param_Click(int index);
+    void CmbCfg_Param_Click(int index);
+    // "MONO": the access rules follow the box; ticked, the opening tuning values are
+    // copied to the closing ones and written, one at a time, as the MONO operation.
+    void CckTuningMONO_Click();
+    // "Set DP 01-08 = DP 00": the DP offset at 10 % copied to 20 % .. 90 % and written.
+    void CmdDPOffsetMap_Click();
+
+    // ---- Parameter file --------------------------------------------------------------
+    // (frmmain_paramfile.cpp in src/catalogue) "&Save" and "&Load" through the file
+    // dialog, one dialog at a time (the file dialog operation).
+    void MnuSave_Click();
+    void MnuLoad_Click();
 
     // ---- Versions window and device polling -----------------------------------------
     // (frmmain_versions.cpp) "&Help" / "&Info" shows the versions window with the
@@ -356,6 +380,8 @@ private:
     void connectEditors();
     void connectUnits();
     void showUnitSystemMarks();
+    // Parameter check boxes and lists, MONO and the DP offset copy (frmmain_controls.cpp).
+    void connectParamControls();
     void releaseStartup(); // the link objects go with the window
     void connectTransfer();
     void ShowWaitWindow(const QString& activity);

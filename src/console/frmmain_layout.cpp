@@ -160,6 +160,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     connectTransfer();
     connectEditors();
     connectUnits();
+    connectParamControls();
 
     // The value lists fill and read the window's list boxes; the access rules reach
     // the controls through the registered window.

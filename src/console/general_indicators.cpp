@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -127,6 +128,9 @@ bool PlacePosAdcLimitMarker(QWidget* form, int index, double value) {
     auto* strip = child<QWidget>(form, QStringLiteral("PicturePosADC"));
     auto* marker = child<QWidget>(form, QStringLiteral("PictureLimitPosADC_%1").arg(index));
     if (!strip || !marker || !marker->parentWidget() || !std::isfinite(value)) return false;
+    // A limit outside the sensor's range (a hostile file, a wrong reply) marks the end of
+    // the strip instead of a place far outside it (or one no coordinate can hold).
+    value = std::clamp(value, 0.0, 4095.0);
     const QRectF s = stripRectFor(strip, marker);
     marker->move(whole(s.left() + value * s.width() / 4095.0 - marker->width() / 2.0),
                  whole(s.top() + s.height()));

@@ -1,0 +1,263 @@
+#include "catalogue/paramfile.h"
+
+#include "catalogue/dsmodule_binding.h"
+#include "catalogue/dsmodule_catalogue.h"
+#include "catalogue/dsmodule_texts.h"
+#include "catalogue/gestgen.h"
+#include "catalogue/param_transfer.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <cmath>
+#include <limits>
+
+namespace ParamFile {
+
+namespace {
+
+const QString kKeyStart = QStringLiteral("Cfg_Param-");
+const QString kKeyEnd = QStringLiteral(" = ");
+constexpr int kShownValueChars = 40;
+
+DSModule::FileKind kindOf(int16_t index) {
+    const DSModule::CatalogueRow* row = DSModule::Row(index);
+    return row ? row->file : DSModule::FileKind::None;
+}
+
+// A code followed by its text: "3  - User curve".
+QString codeWithText(int code, const QString& text) {
+    return QString::number(code) + QStringLiteral("  - ") + text.trimmed();
+}
+
+// ---- Reading ---------------------------------------------------------------------------
+
+enum class NumberKind { None, Value, DoesNotFit };
+
+struct Number {
+    NumberKind kind = NumberKind::None;
+    double value = 0;
+};
+
+bool isInfOrNanWord(const QString& text) {
+    QString t = text.trimmed().toLower();
+    if (t.startsWith(u'+') || t.startsWith(u'-')) t.remove(0, 1);
+    return t == QLatin1String("inf") || t == QLatin1String("infinity") || t == QLatin1String("nan");
+}
+
+// The numeric test of the file's values: the written form of a number without digit
+// groups. A number beyond a double, inf and nan do not fit any target.
+Number numberOf(const QString& text) {
+    if (isInfOrNanWord(text)) return {NumberKind::DoesNotFit, 0};
+    if (!GestGen::IsNumericForm(text) || GestGen::HasGroupSeparator(text)) return {};
+    const double v = GestGen::ValDouble(text);
+    if (!std::isfinite(v)) return {NumberKind::DoesNotFit, 0};
+    return {NumberKind::Value, v};
+}
+
+bool fitsSingle(double v) {
+    return std::fabs(v) <= double(std::numeric_limits<float>::max());
+}
+
+template <class Int> bool wholeFits(double v, Int& out) {
+    const double r = GestGen::RoundHalfEven(v);
+    if (r < double(std::numeric_limits<Int>::min()) || r > double(std::numeric_limits<Int>::max())) return false;
+    out = Int(r);
+    return true;
+}
+
+// The first word of a code line: up to the first blank, or the whole rest.
+QString firstWord(const QString& rest) {
+    const qsizetype blank = rest.indexOf(u' ');
+    return blank < 0 ? rest : rest.left(blank);
+}
+
+// The index whose key starts the line; -1 when none does. The index is written in
+// plain decimal digits, without leading zeros.
+int16_t keyIndex(const QString& line) {
+    if (!line.startsWith(kKeyStart)) return -1;
+    qsizetype i = kKeyStart.size();
+    const qsizetype digitsStart = i;
+    while (i < line.size() && i - digitsStart < 3 && line.at(i) >= u'0' && line.at(i) <= u'9')
+        ++i;
+    if (i == digitsStart) return -1;
+    const QStringView digits = QStringView(line).mid(digitsStart, i - digitsStart);
+    if (digits.size() > 1 && digits.at(0) == u'0') return -1;
+    const int index = digits.toInt();
+    if (index >= IndexCount) return -1;
+    if (QStringView(line).mid(i, kKeyEnd.size()) != kKeyEnd) return -1;
+    return int16_t(index);
+}
+
+QString shownValue(const QString& value) {
+    const QString t = value.trimmed();
+    return t.size() > kShownValueChars ? t.left(kShownValueChars) + QStringLiteral("...") : t;
+}
+
+Refusal doesNotFit(int line, int16_t index, const QString& value) {
+    return {line, QStringLiteral("Line %1: the value of Cfg_Param-%2 does not fit (%3)")
+                      .arg(line)
+                      .arg(index)
+                      .arg(shownValue(value))};
+}
+
+// Stages one line's value for its index; a refusal when the value does not fit.
+std::optional<Refusal> stage(Loaded& out, int line, int16_t index, const QString& rest) {
+    using DSModule::FileKind;
+    switch (kindOf(index)) {
+    case FileKind::T: {
+        const Number n = numberOf(rest);
+        if (n.kind == NumberKind::DoesNotFit || (n.kind == NumberKind::Value && !fitsSingle(n.value)))
+            return doesNotFit(line, index, rest);
+        out.text[size_t(index)] = n.kind == NumberKind::Value ? GestGen::SingleText(float(n.value)) : QString();
+        return std::nullopt;
+    }
+    case FileKind::C: {
+        // The value is read from the blank before it on by the number-prefix rule.
+        const double v = GestGen::ValDouble(QStringLiteral(" ") + rest);
+        if (isInfOrNanWord(rest) || !std::isfinite(v)) return doesNotFit(line, index, rest);
+        out.ticked[size_t(index)] = v == 1;
+        return std::nullopt;
+    }
+    case FileKind::L:
+    case FileKind::O:
+    case FileKind::S: {
+        const QString word = firstWord(rest);
+        const Number n = numberOf(word);
+        int16_t code = -1;
+        if (n.kind == NumberKind::DoesNotFit || (n.kind == NumberKind::Value && !wholeFits(n.value, code)))
+            return doesNotFit(line, index, word);
+        // A size line without a number sets nothing; a list or option line clears.
+        if (n.kind == NumberKind::Value || kindOf(index) != FileKind::S) out.code[size_t(index)] = code;
+        return std::nullopt;
+    }
+    case FileKind::V: {
+        const Number n = numberOf(rest);
+        if (n.kind == NumberKind::DoesNotFit) return doesNotFit(line, index, rest);
+        if (n.kind == NumberKind::None) return std::nullopt; // only a number sets the store
+        if (index == 68 || index == 69) {
+            int32_t mask = 0;
+            if (!wholeFits(n.value, mask)) return doesNotFit(line, index, rest);
+            out.mask[size_t(index)] = mask >= 0 && mask <= 65535 ? mask : DSModule::kDigOutCfgUndefined;
+        } else {
+            if (!fitsSingle(n.value)) return doesNotFit(line, index, rest);
+            out.point[size_t(index)] = n.value;
+        }
+        return std::nullopt;
+    }
+    case FileKind::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+bool isBinaryByte(uint8_t b) {
+    return (b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F;
+}
+
+} // namespace
+
+QString Key(int16_t index) {
+    return kKeyStart + QString::number(index) + kKeyEnd;
+}
+
+std::optional<QString> SavedValue(int16_t index, const ParamTransfer::ConfigValues& values,
+                                  const std::function<QString(int16_t)>& listText) {
+    using DSModule::FileKind;
+    switch (kindOf(index)) {
+    case FileKind::T:
+        // A decimal separator outside ASCII (Arabic and Persian locales) is written as
+        // ".", so that the file stays ASCII and reads back anywhere.
+        return GestGen::DeviceNumberText(values.FieldText(index));
+    case FileKind::C:
+        return QString::number(values.CheckValue(index));
+    case FileKind::L: {
+        const int code = values.ListCode(index);
+        QString shown = listText ? listText(index).trimmed() : QString();
+        // A list that shows nothing (a fresh start) is saved with its code's name.
+        if (shown.isEmpty() && code >= std::numeric_limits<int16_t>::min() &&
+            code <= std::numeric_limits<int16_t>::max())
+            shown = DSModule::CmbCfg_ParamText(index, int16_t(code));
+        return codeWithText(code, shown);
+    }
+    case FileKind::O: {
+        const int code = values.OptionCode(index);
+        return codeWithText(code, DSModule::OptCfg_ParamText(index, int16_t(code)));
+    }
+    case FileKind::S: {
+        const int code = values.SizeCode();
+        return codeWithText(code, DSModule::ActSizeText(int16_t(code)));
+    }
+    case FileKind::V:
+        if (index == 68 || index == 69) return QString::number(values.DigOutCfg(int16_t(index - 67)));
+        return GestGen::SingleText(values.UserCurvePoint(int16_t(index - 50)));
+    case FileKind::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+QByteArray Compose(const ParamTransfer::ConfigValues& values, const std::function<QString(int16_t)>& listText) {
+    QString text;
+    for (int16_t i = 0; i < IndexCount; ++i)
+        if (const std::optional<QString> value = SavedValue(i, values, listText))
+            text += Key(i) + *value + QStringLiteral("\r\n");
+    return text.toLatin1();
+}
+
+bool Loaded::sets(int16_t index) const {
+    if (index < 0 || index >= IndexCount) return false;
+    const size_t i = size_t(index);
+    return text[i] || ticked[i] || code[i] || point[i] || mask[i];
+}
+
+ReadResult Read(const QByteArray& bytes) {
+    ReadResult result;
+    if (bytes.size() > MaxFileBytes) {
+        result.refusal = {0, QStringLiteral("The file is larger than a parameter file can be (%1 bytes)")
+                                 .arg(bytes.size())};
+        return result;
+    }
+    QByteArray data = bytes;
+    if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
+
+    int line = 1;
+    for (const char c : std::as_const(data)) {
+        const auto b = uint8_t(c);
+        if (isBinaryByte(b)) {
+            result.refusal = {line, QStringLiteral("Line %1 holds binary data (byte %2): not a parameter file")
+                                        .arg(line)
+                                        .arg(QString::number(b, 16).toUpper().rightJustified(2, u'0'))};
+            return result;
+        }
+        if (c == '\n') ++line;
+    }
+
+    const QString text = QString::fromLatin1(data);
+    const QStringList lines = text.split(u'\n');
+    Loaded loaded;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        QString l = lines.at(n);
+        if (l.endsWith(u'\r')) l.chop(1);
+        const int16_t index = keyIndex(l);
+        if (index < 0 || kindOf(index) == DSModule::FileKind::None) continue;
+        ++loaded.keyLines;
+        if (std::optional<Refusal> refusal = stage(loaded, int(n + 1), index, l.mid(Key(index).size()))) {
+            result.refusal = *refusal;
+            return result;
+        }
+    }
+    if (loaded.keyLines == 0) {
+        result.refusal = {0, QStringLiteral("The file holds no parameter line (Cfg_Param-n = value)")};
+        return result;
+    }
+    // Every line the tool writes ends with CR LF: a last line without its end was cut.
+    if (!lines.last().isEmpty()) {
+        const int last = int(lines.size());
+        result.refusal = {last, QStringLiteral("Line %1 has no line end: the file was cut short").arg(last)};
+        return result;
+    }
+    result.loaded = loaded;
+    return result;
+}
+
+} // namespace ParamFile
