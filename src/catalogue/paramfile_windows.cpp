@@ -128,7 +128,10 @@ bool SalvaParametriZW(const QString& path) {
 
     QSaveFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a buffered write reports success and the flush at commit can lose a
+    // short write (disk full) without an error, which would replace the old file with
+    // a cut one. Written directly, a short write shows here and the old file stays.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         ReportSubError(FileRunError(file, errno), kSaveSub);
         return false;
     }

@@ -1,0 +1,335 @@
+// The parameter file without windows: the exact lines the writer makes for every file
+// kind, and what the reader stages from a file, line by line, or why it refuses the
+// whole file (binary data, numbers that do not fit, no parameter line, cut short).
+#include "catalogue/dsmodule_binding.h"
+#include "catalogue/dsmodule_catalogue.h"
+#include "catalogue/param_transfer.h"
+#include "catalogue/paramfile.h"
+
+#include <QLocale>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QTest>
+
+using ParamFile::Loaded;
+using ParamFile::Read;
+
+namespace {
+
+// A configuration with a value of every kind; what the interface asks besides the
+// file's values is never read by the writer.
+struct Configuration : ParamTransfer::ConfigValues {
+    QMap<int, QString> text, listText;
+    QMap<int, int> check, list, option;
+    int size = -1;
+    std::array<float, 16> curve{};
+    std::array<int32_t, 2> masks{DSModule::kDigOutCfgUndefined, DSModule::kDigOutCfgUndefined};
+
+    QString FieldText(int16_t i) const override { return text.value(i); }
+    QString LabelCaption(int16_t) const override { return {}; }
+    int CheckValue(int16_t i) const override { return check.value(i); }
+    int ListCode(int16_t i) const override { return list.value(i, -1); }
+    int OptionCode(int16_t i) const override { return option.value(i, -1); }
+    int SizeCode() const override { return size; }
+    bool SizeCodeValid() const override { return false; }
+    float UserCurvePoint(int16_t k) const override { return curve[size_t(k - 1)]; }
+    int16_t CurveType() const override { return 0; }
+    QString CurveLabelCaption() const override { return {}; }
+    int32_t DigOutCfg(int16_t o) const override { return masks[size_t(o - 1)]; }
+    QString DigOutLabelCaption(int16_t) const override { return {}; }
+    float DigOutsLevel(int16_t) const override { return 0; }
+};
+
+QStringList linesOf(const QByteArray& file) {
+    QStringList lines = QString::fromLatin1(file).split(QStringLiteral("\r\n"));
+    if (lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+// The indexes a file holds, from the format's list of those it does not save.
+QList<int> savedIndexes() {
+    const QList<int> notSaved = {18, 19, 20, 21, 22, 27, 28, 29, 30, 35, 36, 37, 38, 39,
+                                 47, 49, 50, 82, 83, 86, 87, 88, 89, 90};
+    QList<int> out;
+    for (int i = 0; i < 92; ++i)
+        if (!notSaved.contains(i)) out << i;
+    return out;
+}
+
+Loaded readOk(const QByteArray& file) {
+    const ParamFile::ReadResult r = Read(file);
+    if (!r.ok()) qFatal("refused: %s", qPrintable(r.refusal.reason));
+    return *r.loaded;
+}
+
+QByteArray crlf(const QStringList& lines) {
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+}
+
+} // namespace
+
+class TestParamFile : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+
+    void writesEveryKind();
+    void writesAsciiInAnyLocale();
+    void readsEachKind_data();
+    void readsEachKind();
+    void readsTheFileStructure();
+    void readsWhatItWrites();
+    void refusesHostileFiles_data();
+    void refusesHostileFiles();
+    void refusesGarbage();
+};
+
+void TestParamFile::writesEveryKind() {
+    Configuration c;
+    c.text[0] = QStringLiteral("2.5");
+    c.text[6] = QStringLiteral("0.50");
+    c.text[72] = QStringLiteral("10.00"); // the digital outputs window's box
+    c.check[23] = 1;
+    c.list[26] = 3;
+    c.listText[26] = QStringLiteral(" User curve ");
+    c.list[48] = -1; // nothing selected, nothing shown: the code's name
+    c.option[81] = 2;
+    c.size = 5;
+    c.curve[1] = 6.67f;
+    c.curve[15] = 100.0f;
+    c.masks[0] = 3;
+    const QStringList lines =
+        linesOf(ParamFile::Compose(c, [&](int16_t i) { return c.listText.value(i); }));
+
+    QStringList keys;
+    for (const QString& l : lines)
+        keys << l.section(QStringLiteral(" = "), 0, 0);
+    QStringList expectedKeys;
+    for (int i : savedIndexes())
+        expectedKeys << QStringLiteral("Cfg_Param-%1").arg(i);
+    QCOMPARE(keys, expectedKeys);
+
+    const auto line = [&](int i) { return lines.at(savedIndexes().indexOf(i)); };
+    QCOMPARE(line(0), QStringLiteral("Cfg_Param-0 = 2.5"));
+    QCOMPARE(line(1), QStringLiteral("Cfg_Param-1 = ")); // an empty box ends the line
+    QCOMPARE(line(6), QStringLiteral("Cfg_Param-6 = 0.50"));
+    QCOMPARE(line(23), QStringLiteral("Cfg_Param-23 = 1"));
+    QCOMPARE(line(24), QStringLiteral("Cfg_Param-24 = 0"));
+    QCOMPARE(line(26), QStringLiteral("Cfg_Param-26 = 3  - User curve"));
+    QCOMPARE(line(48), QStringLiteral("Cfg_Param-48 = -1  - - Unknown -"));
+    QCOMPARE(line(51), QStringLiteral("Cfg_Param-51 = 0"));
+    QCOMPARE(line(52), QStringLiteral("Cfg_Param-52 = 6.67"));
+    QCOMPARE(line(66), QStringLiteral("Cfg_Param-66 = 100"));
+    QCOMPARE(line(68), QStringLiteral("Cfg_Param-68 = 3"));
+    QCOMPARE(line(69), QStringLiteral("Cfg_Param-69 = 65536"));
+    QCOMPARE(line(72), QStringLiteral("Cfg_Param-72 = 10.00"));
+    QCOMPARE(line(81), QStringLiteral("Cfg_Param-81 = 2  - Double Acting"));
+    QCOMPARE(line(84), QStringLiteral("Cfg_Param-84 = 5  - MEDIUM"));
+    QCOMPARE(line(85), QStringLiteral("Cfg_Param-85 = -1  - - Unknown -"));
+}
+
+// A field shows the locale's decimal separator; one outside ASCII is written as "."
+// and a curve point as the locale writes a number, so the file reads back anywhere.
+void TestParamFile::writesAsciiInAnyLocale() {
+    Configuration c;
+    c.curve[0] = 12.5f;
+    QLocale::setDefault(QLocale(QLocale::German));
+    QByteArray file = ParamFile::Compose(c, {});
+    QVERIFY(file.contains("Cfg_Param-51 = 12,5\r\n"));
+    QCOMPARE(*readOk(file).point[51], 12.5);
+
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    c.text[6] = QStringLiteral("0") + QLocale().decimalPoint() + QStringLiteral("50");
+    file = ParamFile::Compose(c, {});
+    QVERIFY(file.contains("Cfg_Param-6 = 0.50\r\n"));
+    for (const char b : file)
+        QVERIFY(uint8_t(b) < 0x80);
+}
+
+void TestParamFile::readsEachKind_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("staged"); // "-" nothing staged
+    // T: a number becomes plain number text, anything else empties the field.
+    QTest::newRow("T number") << "Cfg_Param-6 = 1.25" << 6 << "1.25";
+    QTest::newRow("T decimal comma") << "Cfg_Param-6 = 1,25" << 6 << "1.25";
+    QTest::newRow("T format not kept") << "Cfg_Param-33 = 10.00" << 33 << "10";
+    QTest::newRow("T blanks around") << "Cfg_Param-0 =  2.5 " << 0 << "2.5";
+    QTest::newRow("T exponent") << "Cfg_Param-7 = 1e30" << 7 << "1e+30";
+    QTest::newRow("T empty") << "Cfg_Param-6 = " << 6 << "";
+    QTest::newRow("T letters") << "Cfg_Param-6 = abc" << 6 << "";
+    QTest::newRow("T group separator is no decimal point") << "Cfg_Param-6 = 1,234.5" << 6 << "";
+    QTest::newRow("T digits outside ASCII") << "Cfg_Param-6 = \xB2" << 6 << "";
+    QTest::newRow("T of the digital outputs window") << "Cfg_Param-74 = 1.5" << 74 << "1.5";
+    // C: 1 ticks, anything else clears.
+    QTest::newRow("C 1") << "Cfg_Param-23 = 1" << 23 << "ticked";
+    QTest::newRow("C 1.0") << "Cfg_Param-23 = 1.0" << 23 << "ticked";
+    QTest::newRow("C 2") << "Cfg_Param-23 = 2" << 23 << "cleared";
+    QTest::newRow("C 0") << "Cfg_Param-91 = 0" << 91 << "cleared";
+    QTest::newRow("C empty") << "Cfg_Param-45 = " << 45 << "cleared";
+    // L, O: the first word's whole value, -1 when it is no number.
+    QTest::newRow("L code and text") << "Cfg_Param-26 = 3  - User curve" << 26 << "3";
+    QTest::newRow("L code at the end of the line") << "Cfg_Param-26 = 15" << 26 << "15";
+    QTest::newRow("L none") << "Cfg_Param-26 = -1  - - Unknown -" << 26 << "-1";
+    QTest::newRow("L word no number") << "Cfg_Param-79 = Cut Off" << 79 << "-1";
+    QTest::newRow("L empty") << "Cfg_Param-70 = " << 70 << "-1";
+    QTest::newRow("L half to even") << "Cfg_Param-67 = 2.5  - x" << 67 << "2";
+    QTest::newRow("L wizard list") << "Cfg_Param-48 = 1  - Open" << 48 << "1";
+    QTest::newRow("O code") << "Cfg_Param-81 = 3  - Double Acting with spring" << 81 << "3";
+    QTest::newRow("O none") << "Cfg_Param-85 = -1  - - Unknown -" << 85 << "-1";
+    // S, V: only a number sets anything.
+    QTest::newRow("S code") << "Cfg_Param-84 = 5  - MEDIUM" << 84 << "5";
+    QTest::newRow("S no number") << "Cfg_Param-84 = x  - MEDIUM" << 84 << "-";
+    QTest::newRow("V curve point") << "Cfg_Param-52 = 6.67" << 52 << "6.67";
+    QTest::newRow("V curve no number") << "Cfg_Param-52 = x" << 52 << "-";
+    QTest::newRow("V mask") << "Cfg_Param-68 = 3" << 68 << "3";
+    QTest::newRow("V mask 65535") << "Cfg_Param-69 = 65535" << 69 << "65535";
+    QTest::newRow("V mask 65536 not defined") << "Cfg_Param-68 = 65536" << 68 << "65536";
+    QTest::newRow("V mask 70000 not defined") << "Cfg_Param-68 = 70000" << 68 << "65536";
+    QTest::newRow("V mask negative not defined") << "Cfg_Param-68 = -1" << 68 << "65536";
+    QTest::newRow("V mask no number") << "Cfg_Param-68 = " << 68 << "-";
+    // Not read at all.
+    QTest::newRow("kind - never read") << "Cfg_Param-18 = 3" << 18 << "-";
+    QTest::newRow("key is case-sensitive") << "cfg_param-6 = 1.25" << 6 << "-";
+    QTest::newRow("blank before the key") << " Cfg_Param-6 = 1.25" << 6 << "-";
+    QTest::newRow("no blanks around =") << "Cfg_Param-6=1.25" << 6 << "-";
+    QTest::newRow("leading zero") << "Cfg_Param-06 = 1.25" << 6 << "-";
+    QTest::newRow("index 1 is not 10") << "Cfg_Param-10 = 0.25" << 1 << "-";
+}
+
+void TestParamFile::readsEachKind() {
+    QFETCH(QString, line);
+    QFETCH(int, index);
+    QFETCH(QString, staged);
+    // A second line names a saved index, so that every file here is a parameter file.
+    const int16_t other = index == 0 ? 1 : 0;
+    const Loaded l = readOk(crlf({line, QStringLiteral("Cfg_Param-%1 = 1").arg(other)}));
+    const size_t i = size_t(index);
+    QString got = QStringLiteral("-");
+    if (l.text[i])
+        got = *l.text[i];
+    else if (l.ticked[i])
+        got = *l.ticked[i] ? QStringLiteral("ticked") : QStringLiteral("cleared");
+    else if (l.code[i])
+        got = QString::number(*l.code[i]);
+    else if (l.point[i])
+        got = QString::number(*l.point[i]);
+    else if (l.mask[i])
+        got = QString::number(*l.mask[i]);
+    QCOMPARE(got, staged);
+}
+
+void TestParamFile::readsTheFileStructure() {
+    // LF alone, a byte-order mark, lines in any order, the later of two lines wins
+    // (also when it empties the field), lines that are no parameter lines ignored.
+    const QByteArray file = "\xEF\xBB\xBF"
+                            "Cfg_Param-26 = 3  - User curve\n"
+                            "Comment line\r\n"
+                            "Cfg_Param-6 = 1.25\n"
+                            "Cfg_Param-0 = 2.5\r\n"
+                            "Cfg_Param-6 = \n"
+                            "Cfg_Param-68 = 3\n"
+                            "Cfg_Param-68 = no number\n"
+                            "\n";
+    const Loaded l = readOk(file);
+    QCOMPARE(l.keyLines, 6);
+    QCOMPARE(*l.code[26], int16_t(3));
+    QCOMPARE(*l.text[0], QStringLiteral("2.5"));
+    QCOMPARE(*l.text[6], QString()); // the later line
+    QCOMPARE(*l.mask[68], 3);        // a line without a number sets nothing
+    for (int16_t i = 0; i < 92; ++i)
+        QCOMPARE(l.sets(i), i == 0 || i == 6 || i == 26 || i == 68);
+}
+
+void TestParamFile::readsWhatItWrites() {
+    Configuration c;
+    c.text[0] = QStringLiteral("2.5");
+    c.text[7] = QStringLiteral("410");
+    c.check[25] = 1;
+    c.list[79] = 2;
+    c.option[85] = 1;
+    c.size = 0;
+    c.curve[15] = 99.5f;
+    c.masks = {17, DSModule::kDigOutCfgUndefined};
+    const Loaded l = readOk(ParamFile::Compose(c, {}));
+    QCOMPARE(*l.text[0], QStringLiteral("2.5"));
+    QCOMPARE(*l.text[7], QStringLiteral("410"));
+    QCOMPARE(*l.text[1], QString());
+    QCOMPARE(*l.ticked[25], true);
+    QCOMPARE(*l.ticked[23], false);
+    QCOMPARE(*l.code[79], int16_t(2));
+    QCOMPARE(*l.code[26], int16_t(-1));
+    QCOMPARE(*l.code[85], int16_t(1));
+    QCOMPARE(*l.code[84], int16_t(0));
+    QCOMPARE(*l.point[66], 99.5);
+    QCOMPARE(*l.mask[68], 17);
+    QCOMPARE(*l.mask[69], DSModule::kDigOutCfgUndefined);
+}
+
+void TestParamFile::refusesHostileFiles_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("reason");
+    const QString noLine = QStringLiteral("The file holds no parameter line (Cfg_Param-n = value)");
+    const auto fit = [](int line, int index, const char* value) {
+        return QStringLiteral("Line %1: the value of Cfg_Param-%2 does not fit (%3)").arg(line).arg(index).arg(value);
+    };
+    const QByteArray good = "Cfg_Param-0 = 2.5\r\n";
+    QTest::newRow("empty") << QByteArray() << 0 << noLine;
+    QTest::newRow("only blank lines") << QByteArray("\r\n\r\n") << 0 << noLine;
+    QTest::newRow("trend values file")
+        << QByteArray("Time\tActPosition\tReqPosition\r\n0\t50.00\t50.00\r\n60\t50.10\t50.00\r\n") << 0 << noLine;
+    QTest::newRow("only lines of indexes never read") << QByteArray("Cfg_Param-18 = 3\r\n") << 0 << noLine;
+    QTest::newRow("cut inside the first key") << QByteArray("Cfg_Par") << 0 << noLine;
+    QTest::newRow("cut inside a line")
+        << (good + "Cfg_Param-26 = 3  - Us") << 2
+        << QStringLiteral("Line 2 has no line end: the file was cut short");
+    QTest::newRow("NUL byte") << (good + QByteArray("Cfg_Param-6 = 1\0\r\n", 18)) << 2
+                              << QStringLiteral("Line 2 holds binary data (byte 00): not a parameter file");
+    QTest::newRow("control byte") << (good + good + "\x1B[0m\r\n") << 3
+                                  << QStringLiteral("Line 3 holds binary data (byte 1B): not a parameter file");
+    QTest::newRow("T beyond single") << (good + "Cfg_Param-6 = 1e39\r\n") << 2 << fit(2, 6, "1e39");
+    QTest::newRow("T beyond double") << (good + "Cfg_Param-6 = 1e400\r\n") << 2 << fit(2, 6, "1e400");
+    QTest::newRow("T inf") << (good + "Cfg_Param-6 = -inf\r\n") << 2 << fit(2, 6, "-inf");
+    QTest::newRow("T nan") << (good + "Cfg_Param-6 = NaN\r\n") << 2 << fit(2, 6, "NaN");
+    QTest::newRow("C beyond double") << (good + "Cfg_Param-23 = 1e999\r\n") << 2 << fit(2, 23, "1e999");
+    QTest::newRow("L code beyond 16 bits") << (good + "Cfg_Param-26 = 70000  - x\r\n") << 2 << fit(2, 26, "70000");
+    QTest::newRow("O code beyond 16 bits") << (good + "Cfg_Param-81 = -40000\r\n") << 2 << fit(2, 81, "-40000");
+    QTest::newRow("S code beyond 16 bits") << (good + "Cfg_Param-84 = 32768  - x\r\n") << 2 << fit(2, 84, "32768");
+    QTest::newRow("V point beyond single") << (good + "Cfg_Param-51 = -4e38\r\n") << 2 << fit(2, 51, "-4e38");
+    QTest::newRow("V mask beyond 32 bits") << (good + "Cfg_Param-69 = 1e10\r\n") << 2 << fit(2, 69, "1e10");
+    QTest::newRow("larger than any parameter file")
+        << (good + QByteArray(int(ParamFile::MaxFileBytes), 'x') + "\r\n") << 0
+        << QStringLiteral("The file is larger than a parameter file can be (%1 bytes)")
+               .arg(ParamFile::MaxFileBytes + good.size() + 2);
+}
+
+void TestParamFile::refusesHostileFiles() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, line);
+    QFETCH(QString, reason);
+    const ParamFile::ReadResult r = Read(file);
+    QVERIFY(!r.ok());
+    QCOMPARE(r.refusal.line, line);
+    QCOMPARE(r.refusal.reason, reason);
+}
+
+// 10 MB of random bytes and 10 MB of printable garbage with line ends: refused, not
+// taken as a configuration, and quickly (every byte is looked at once).
+void TestParamFile::refusesGarbage() {
+    QRandomGenerator random(19);
+    QByteArray bytes(10 * 1024 * 1024, '\0');
+    for (char& b : bytes)
+        b = char(random.bounded(256));
+    QVERIFY(Read(bytes).refusal.reason.contains(QStringLiteral("binary data")));
+
+    for (char& b : bytes)
+        b = random.bounded(40) == 0 ? '\n' : char(0x20 + random.bounded(0x5F));
+    bytes.append('\n');
+    const ParamFile::ReadResult r = Read(bytes);
+    QVERIFY(!r.ok());
+    QCOMPARE(r.refusal.reason, QStringLiteral("The file holds no parameter line (Cfg_Param-n = value)"));
+}
+
+QTEST_GUILESS_MAIN(TestParamFile)
+#include "tst_paramfile.moc"

@@ -1,0 +1,346 @@
+// The parameter file through the started main window: "&Save" and "&Load" with the
+// file dialog, the exact file of a fresh start, a load into the fields, stores and
+// wizard with the marking of a configuration from a file, a refused file that changes
+// nothing, a failed save that keeps the previous file, and the round trip device ->
+// file -> device against the virtual positioner.
+#include "catalogue/dsmodule_binding.h"
+#include "catalogue/dsmodule_catalogue.h"
+#include "catalogue/dsmodule_lists.h"
+#include "catalogue/param_transfer.h"
+#include "catalogue/paramfile.h"
+#include "console/frmok.h"
+#include "console/pos_sensor_strip.h"
+#include "console/shapes.h"
+#include "link/eventlist.h"
+#include "link/frmmsgbox.h"
+#include "link/interlock.h"
+#include "link/program_state.h"
+#include "mainroad_fixture.h"
+#include "scripted_dialogs.h"
+#include "test_env.h"
+#include "tools/curve_tables.h"
+#include "tools/frmdigoutscfg.h"
+#include "tools/frmsetup_pages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+
+using MainRoad::Fixture;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The configuration the windows show, as the file writer sees it.
+QByteArray shownConfiguration(frmMain& w) {
+    return ParamFile::Compose(*w.ConfigurationValues(),
+                              [](int16_t i) { return DSModule::GetText_CmbCfg_Param(i); });
+}
+
+// The marker's centre inside the position-sensor strip of a form (to the pixel its
+// placement rounds to).
+bool markerOnStrip(QWidget* form, int index) {
+    auto* strip = form->findChild<QWidget*>(QStringLiteral("PicturePosADC"));
+    auto* marker = form->findChild<QWidget*>(QStringLiteral("PictureLimitPosADC_%1").arg(index));
+    if (!strip || !marker) return false;
+    const QPoint centre = marker->mapTo(form, QPoint(marker->width() / 2, 0));
+    const QRect s(strip->mapTo(form, QPoint(0, 0)), strip->size());
+    return centre.x() >= s.left() - 1 && centre.x() <= s.right() + 1;
+}
+
+} // namespace
+
+class TestParamFileDevice : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Fixture> f;
+    QTemporaryDir dir;
+    ScriptedDialogs* dialogs = nullptr;
+
+    frmMain& start() {
+        f = std::make_unique<Fixture>();
+        QString error;
+        if (!f->start(false, &error)) qFatal("start-up failed: %s", qPrintable(error));
+        dialogs = &ScriptedDialogs::install();
+        return f->window();
+    }
+    QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+    void save(frmMain& w, const QString& file) {
+        dialogs->saveAnswers.push_back(file);
+        w.MnuSave_Click();
+    }
+    void load(frmMain& w, const QString& file) {
+        dialogs->openAnswers.push_back(file);
+        w.MnuLoad_Click();
+    }
+
+private slots:
+    void initTestCase() { TestEnv::isolateSettings(); }
+    void cleanup() {
+        ScriptedDialogs::uninstall();
+        FrmMsgBox::instance().hide();
+        f.reset();
+    }
+
+    void freshStartSavesEveryIndexEmpty();
+    void loadSetsTheWindowsAndMarksTheFile();
+    void refusedFileChangesNothing_data();
+    void refusedFileChangesNothing();
+    void failedSaveKeepsThePreviousFile();
+    void oneDialogAtATimeAndCancelChangesNothing();
+    void roundTripThroughTheDevice();
+};
+
+// Nothing read yet: empty boxes end their line after " = ", lists, options and size
+// show "- Unknown -" with code -1, the curve is all 0 and the masks not defined.
+void TestParamFileDevice::freshStartSavesEveryIndexEmpty() {
+    frmMain& w = start();
+    save(w, path("fresh.zwp"));
+    QCOMPARE(dialogs->asked.size(), 1);
+    QCOMPARE(dialogs->asked.first().kind, QStringLiteral("save"));
+    QCOMPARE(dialogs->asked.first().filter, QStringLiteral("Formato ZWP (*.zwp)"));
+
+    QString expected;
+    const QList<int> notSaved = {18, 19, 20, 21, 22, 27, 28, 29, 30, 35, 36, 37, 38, 39,
+                                 47, 49, 50, 82, 83, 86, 87, 88, 89, 90};
+    for (int i = 0; i < 92; ++i) {
+        if (notSaved.contains(i)) continue;
+        QString value; // T: the empty box
+        if (QList<int>{23, 24, 25, 45, 91}.contains(i))
+            value = QStringLiteral("0");
+        else if (QList<int>{26, 48, 67, 70, 71, 79, 80, 81, 84, 85}.contains(i))
+            value = i == 48 ? QStringLiteral("-1  - 'Please Select'") // what the wizard's list shows
+                            : QStringLiteral("-1  - - Unknown -");
+        else if (i >= 51 && i <= 66)
+            value = QStringLiteral("0");
+        else if (i == 68 || i == 69)
+            value = QStringLiteral("65536");
+        expected += QStringLiteral("Cfg_Param-%1 = %2\r\n").arg(i).arg(value);
+    }
+    const QStringList got = QString::fromLatin1(readAll(path("fresh.zwp"))).split(QStringLiteral("\r\n"));
+    QCOMPARE(got, expected.split(QStringLiteral("\r\n")));
+    QCOMPARE(f->vp.journalCount(), 0); // the file never touches the link
+}
+
+void TestParamFileDevice::loadSetsTheWindowsAndMarksTheFile() {
+    frmMain& w = start();
+    QVERIFY(w.DownloadParametri(false));
+    w.CckTuningMONO->setCheckState(Qt::Checked);
+    const QString shownBefore5 = w.TCfg_Param(5)->text();
+    QVERIFY(!shownBefore5.isEmpty());
+    QVERIFY(writeFile(path("some.zwp"), "Cfg_Param-0 = 3,5\r\n"
+                                        "Cfg_Param-2 = 0\r\n"
+                                        "Cfg_Param-6 = \r\n"
+                                        "Cfg_Param-7 = 1e30\r\n"
+                                        "Cfg_Param-8 = -1e30\r\n"
+                                        "Cfg_Param-25 = 1\r\n"
+                                        "Cfg_Param-26 = 3  - User curve\r\n"
+                                        "Cfg_Param-48 = 1  - Open\r\n"
+                                        "Cfg_Param-53 = 12.5\r\n"
+                                        "Cfg_Param-68 = 5\r\n"
+                                        "Cfg_Param-73 = 80\r\n"
+                                        "Cfg_Param-81 = 1  - Single Acting\r\n"
+                                        "Cfg_Param-84 = 0  - Don't Know\r\n"));
+    f->vp.clearJournal();
+    load(w, path("some.zwp"));
+
+    QCOMPARE(dialogs->asked.last().kind, QStringLiteral("open"));
+    QCOMPARE(dialogs->asked.last().filter, QStringLiteral("Formato ZWP (*.zwp)"));
+    QCOMPARE(f->vp.journalCount(), 0);
+    QCOMPARE(programState().UpdatingControls, 0);
+    QVERIFY(!General::OperationBusy(OpFileDialog));
+    // The fields with a line take its value, the others keep theirs.
+    QCOMPARE(w.TCfg_Param(0)->text(), QStringLiteral("3.5"));
+    QCOMPARE(w.TCfg_Param(6)->text(), QString());
+    QCOMPARE(w.TCfg_Param(5)->text(), shownBefore5);
+    QCOMPARE(w.TCfg_Param(7)->text(), QStringLiteral("1e+30"));
+    QCOMPARE(w.CckCfg_Param(25)->checkState(), Qt::Checked);
+    QCOMPARE(DSModule::GetData_CmbCfg_Param(26), 3);
+    QCOMPARE(DSModule::GetData_CmbCfg_Param(48), 1);
+    QCOMPARE(FrmDigOutsCfg::instance().TCfg_Param_72_74(2)->text(), QStringLiteral("80"));
+    QCOMPARE(DSModule::GetData_OptCfg_Param(81), int16_t(1));
+    QCOMPARE(DSModule::GetData_SliCfg_Param_84(), int16_t(0));
+    // The stores: reset, then what the file holds.
+    QCOMPARE(DSModule::GetUserCurvePoint(3), 12.5f);
+    QCOMPARE(DSModule::GetUserCurvePoint(2), 0.0f);
+    QCOMPARE(DSModule::GetDigOutCfg(1), 5);
+    QCOMPARE(DSModule::GetDigOutCfg(2), DSModule::kDigOutCfgUndefined);
+    QCOMPARE(FrmDigOutsCfg::instance().CckCfg_Param_68(0)->checkState(), Qt::Checked);
+    QCOMPARE(FrmDigOutsCfg::instance().CckCfg_Param_68(2)->checkState(), Qt::Checked);
+    QCOMPARE(FrmDigOutsCfg::instance().CckCfg_Param_68(1)->checkState(), Qt::Unchecked);
+    QCOMPARE(DSModule::GetData_OptCfg_Param(85), int16_t(-1));
+    // What follows the values: Ti enable from its time, the DP row hidden for a
+    // single-acting actuator, the captions for a valve open at 0 %, the markers.
+    QCOMPARE(w.CckCfg_Param(2)->checkState(), Qt::Unchecked);
+    QVERIFY(!w.TDEVVAR(DSModule::DevVarDP)->isVisibleTo(&w));
+    QCOMPARE(w.LCfg_Param(0)->text(), QStringLiteral(" Kp closing"));
+    for (QWidget* form : {static_cast<QWidget*>(&w), static_cast<QWidget*>(&FrmSetupPosSens::instance())}) {
+        QVERIFY(markerOnStrip(form, 0));
+        QVERIFY(markerOnStrip(form, 1));
+    }
+    // Marked as the file's: yellow panels, no live values, no refresh, MONO off and
+    // the controls that need the device's own configuration disabled.
+    QCOMPARE(programState().ConfigFromFile, 1);
+    QCOMPARE(w.Shape(QStringLiteral("ShapeCfg1"))->fillColor(), VbColor::WarningYellow);
+    QCOMPARE(w.TDEVVAR(0)->text(), QString());
+    QCOMPARE(w.CckTuningMONO->checkState(), Qt::Unchecked);
+    QVERIFY(!w.CckTuningMONO->isEnabled());
+    QVERIFY(!w.CmdDPOffsetMap->isEnabled());
+}
+
+void TestParamFileDevice::refusedFileChangesNothing_data() {
+    QTest::addColumn<QByteArray>("file"); // "" : no file at all
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << QByteArray() << "Error 53 in Sub 'CaricaParametriZW'\r\nFile not found";
+    QTest::newRow("value beyond its target on the last line")
+        << QByteArray("Cfg_Param-0 = 9\r\nCfg_Param-6 = 9\r\nCfg_Param-84 = 99999\r\n")
+        << "Line 3: the value of Cfg_Param-84 does not fit (99999)";
+    QTest::newRow("binary") << QByteArray("Cfg_Param-0 = 9\r\n\x01\x02\x03", 20)
+                            << "Line 2 holds binary data (byte 01): not a parameter file";
+    QTest::newRow("cut short") << QByteArray("Cfg_Param-0 = 9\r\nCfg_Param-6 = 1") << "Line 2 has no line end: the file was cut short";
+}
+
+void TestParamFileDevice::refusedFileChangesNothing() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, reason);
+    frmMain& w = start();
+    QVERIFY(w.DownloadParametri(false));
+    const QString name = path("refused.zwp");
+    QFile::remove(name);
+    if (!file.isEmpty()) QVERIFY(writeFile(name, file));
+    const QByteArray before = shownConfiguration(w);
+    const QString kp = w.TCfg_Param(0)->text();
+
+    load(w, name);
+
+    QCOMPARE(shownConfiguration(w), before);
+    QCOMPARE(w.TCfg_Param(0)->text(), kp);
+    QCOMPARE(programState().ConfigFromFile, 0);
+    QCOMPARE(w.Shape(QStringLiteral("ShapeCfg1"))->fillColor(), VbColor::NormalPanel);
+    QCOMPARE(programState().UpdatingControls, 0);
+    QVERIFY(!General::OperationBusy(OpFileDialog));
+    QVERIFY(FrmMsgBox::instance().isVisible());
+    QCOMPARE(FrmMsgBox::instance().TxtMessage->toPlainText().trimmed().replace(u'\n', QStringLiteral("\r\n")),
+             QStringLiteral("Parameter file not loaded: ") + name + QStringLiteral("\r\n") + reason);
+}
+
+// The save writes a temporary file and replaces the old one only when everything was
+// written: with the disk full half-way (a file size limit), the previous file is intact
+// and the failure is in the event list. A folder that does not exist is reported too.
+void TestParamFileDevice::failedSaveKeepsThePreviousFile() {
+    frmMain& w = start();
+    QVERIFY(w.DownloadParametri(false));
+    const QString name = path("kept.zwp");
+    QVERIFY(writeFile(name, "Cfg_Param-0 = 1\r\n"));
+    eventList().clear();
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 1000; // the whole file takes about 2 kB
+    setrlimit(RLIMIT_FSIZE, &small);
+    save(w, name);
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    QCOMPARE(readAll(name), QByteArray("Cfg_Param-0 = 1\r\n"));
+    QVERIFY(eventList().count() >= 1);
+    QVERIFY(eventList().line(0).contains(QStringLiteral("Error 61 in Sub 'SalvaParametriZW'")));
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("kept*")}, QDir::Files),
+             QStringList{QStringLiteral("kept.zwp")}); // no temporary file left behind
+
+    eventList().clear();
+    save(w, path("no such folder/x.zwp"));
+    QVERIFY(eventList().line(0).contains(QStringLiteral("Error 76 in Sub 'SalvaParametriZW'")));
+    QVERIFY(!General::OperationBusy(OpFileDialog));
+
+    save(w, name); // and a save that can write replaces the file
+    QCOMPARE(readAll(name), shownConfiguration(w));
+}
+
+void TestParamFileDevice::oneDialogAtATimeAndCancelChangesNothing() {
+    frmMain& w = start();
+    QVERIFY(w.DownloadParametri(false));
+    const QByteArray before = shownConfiguration(w);
+    // While a dialog is open a second Save or Load does nothing.
+    dialogs->onAsk = [&](const ScriptedDialogs::Asked&) {
+        QVERIFY(General::OperationBusy(OpFileDialog));
+        w.MnuSave_Click();
+        w.MnuLoad_Click();
+    };
+    w.MnuLoad_Click(); // cancelled
+    w.MnuSave_Click(); // cancelled
+    QCOMPARE(dialogs->asked.size(), 2);
+    QCOMPARE(shownConfiguration(w), before);
+    QCOMPARE(programState().ConfigFromFile, 0);
+    QVERIFY(!General::OperationBusy(OpFileDialog));
+}
+
+// Download, save, the device changed and read again, load, upload: the positioner holds
+// every saved value again, each written once, and the load itself sent nothing.
+void TestParamFileDevice::roundTripThroughTheDevice() {
+    frmMain& w = start();
+    QVERIFY(w.DownloadParametri(false));
+    QList<int> parameters;
+    for (int16_t i = 0; i < 92; ++i)
+        if (DSModule::Row(i)->file != DSModule::FileKind::None) parameters << DSModule::GetHARTParNum(i);
+    std::map<int, VpParameter> saved;
+    for (int par : parameters)
+        saved[par] = *f->vp.parameter(par);
+    save(w, path("roundtrip.zwp"));
+
+    // Another configuration in the device, and in the fields.
+    for (int par : parameters) {
+        VpParameter p = saved[par];
+        p.f += 1;
+        p.i += 1;
+        p.b = uint8_t(p.b == 0 ? 1 : 0);
+        f->vp.setParameter(par, p);
+    }
+    QVERIFY(w.DownloadParametri(false));
+    QVERIFY(w.TCfg_Param(0)->text() != QStringLiteral("2.5"));
+
+    f->vp.clearJournal();
+    load(w, path("roundtrip.zwp"));
+    QCOMPARE(f->vp.journalCount(), 0);
+    QCOMPARE(programState().ConfigFromFile, 1);
+    w.MnuUploadCompleto_Click();
+    QCOMPARE(frmOK::instance().LblStato->text(), QStringLiteral("Upload ok"));
+
+    QStringList differ;
+    for (int par : parameters) {
+        const VpParameter now = *f->vp.parameter(par);
+        const VpParameter& was = saved[par];
+        const bool same = was.type == VpWireType::Float ? now.f == was.f
+                          : was.type == VpWireType::Byte ? now.b == was.b
+                                                         : now.i == was.i;
+        if (!same) differ << QString::number(par);
+    }
+    QCOMPARE(differ, QStringList());
+    // Each parameter written once: no handler of a control wrote it again when its
+    // reply set the box or list.
+    QStringList written;
+    for (const VpRequest& r : f->vp.journal())
+        if (r.command == 128 || r.command == 130 || r.command == 132) written << QString::number(r.parameterNumber);
+    QCOMPARE(written.size(), parameters.size() + 1); // and the store
+    QCOMPARE(QSet<QString>(written.begin(), written.end()).size(), written.size());
+}
+
+QTEST_MAIN(TestParamFileDevice)
+#include "tst_paramfile_device.moc"
