@@ -6,7 +6,6 @@
 #include "catalogue/gestgen.h"
 #include "catalogue/param_transfer.h"
 
-#include <QLocale>
 #include <QStringList>
 #include <cmath>
 #include <limits>

@@ -1,5 +1,6 @@
 #include "catalogue/paramfile_windows.h"
 
+#include "catalogue/device_values.h"
 #include "catalogue/dsmodule_binding.h"
 #include "catalogue/dsmodule_lists.h"
 #include "catalogue/dsmodule_texts.h"
@@ -62,6 +63,12 @@ void setFromFile(frmMain& main, const ParamFile::Loaded& loaded, int16_t i) {
     }
 }
 
+// The stores and wizard controls the load resets before it sets anything.
+bool resetByLoad(int16_t i) {
+    return (i >= 51 && i <= 66) || i == 68 || i == 69 || i == kActuatorType || i == 82 || i == 84 ||
+           i == kBoosters;
+}
+
 void placeSensorMarkers(frmMain& main) {
     // A hostile number is still a place on the strip: the markers clamp to it.
     const double lower = GestGen::ValDouble(main.TCfg_Param(kSensorLower)->text());
@@ -101,8 +108,12 @@ void Apply(const Loaded& loaded) {
     DSModule::ClearData_OptCfg_Param(kBoosters);
 
     FrmSetupIni::instance(); // the wizard page holds (and registers) list 48
-    for (int16_t i = 0; i < IndexCount; ++i)
+    for (int16_t i = 0; i < IndexCount; ++i) {
         setFromFile(*main, loaded, i);
+        // What the file set, and what the reset cleared, is no value the device gave,
+        // even where the text happens to match: an upload writes it as it stands.
+        if (loaded.sets(i) || resetByLoad(i)) DeviceValues::Forget(i);
+    }
 
     // The output columns show the masks the load left, defined or not.
     FrmDigOutsCfg::instance().Data2Form(1);

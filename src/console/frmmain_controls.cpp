@@ -12,6 +12,7 @@
 #include "catalogue/dsmodule_lists.h"
 #include "catalogue/general_linked.h"
 #include "catalogue/gestgen.h"
+#include "catalogue/param_transfer.h"
 #include "console/access_apply.h"
 #include "link/eventlist.h"
 #include "link/interlock.h"
@@ -37,17 +38,6 @@ constexpr int16_t kMonoOrder[] = {0, 2, 4, 32, 42, 24};
 
 bool updatingControls() {
     return programState().UpdatingControls > 0;
-}
-
-int checkValue(const QCheckBox* box) {
-    switch (box->checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    default:
-        return 0;
-    }
 }
 
 // The hourglass for the time of a copy.
@@ -92,7 +82,8 @@ void frmMain::CckCfg_Param_Click(int index) {
         return;
     }
     // The reply shows what the device took; a failed write is reported by the request.
-    HARTRunRequest(132, parNum, DSModule::CodeWriteText(checkValue(box)), kMaxRetry);
+    HARTRunRequest(132, parNum, DSModule::CodeWriteText(ConfigurationValues()->CheckValue(int16_t(index))),
+                   kMaxRetry);
 }
 
 void frmMain::CmbCfg_Param_Click(int index) {

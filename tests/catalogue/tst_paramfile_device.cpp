@@ -3,6 +3,7 @@
 // wizard with the marking of a configuration from a file, a refused file that changes
 // nothing, a failed save that keeps the previous file, and the round trip device ->
 // file -> device against the virtual positioner.
+#include "catalogue/device_values.h"
 #include "catalogue/dsmodule_binding.h"
 #include "catalogue/dsmodule_catalogue.h"
 #include "catalogue/dsmodule_lists.h"
@@ -144,7 +145,10 @@ void TestParamFileDevice::loadSetsTheWindowsAndMarksTheFile() {
     w.CckTuningMONO->setCheckState(Qt::Checked);
     const QString shownBefore5 = w.TCfg_Param(5)->text();
     QVERIFY(!shownBefore5.isEmpty());
+    QCOMPARE(w.TCfg_Param(4)->text(), QStringLiteral("50"));
+    QVERIFY(DeviceValues::IsUnchanged(4, QStringLiteral("50")));
     QVERIFY(writeFile(path("some.zwp"), "Cfg_Param-0 = 3,5\r\n"
+                                        "Cfg_Param-4 = 50\r\n" // the text the device's value shows
                                         "Cfg_Param-2 = 0\r\n"
                                         "Cfg_Param-6 = \r\n"
                                         "Cfg_Param-7 = 1e30\r\n"
@@ -169,6 +173,12 @@ void TestParamFileDevice::loadSetsTheWindowsAndMarksTheFile() {
     QCOMPARE(w.TCfg_Param(0)->text(), QStringLiteral("3.5"));
     QCOMPARE(w.TCfg_Param(6)->text(), QString());
     QCOMPARE(w.TCfg_Param(5)->text(), shownBefore5);
+    // Every value the load set, and every store it reset, is no longer the device's,
+    // even where the text is the same; a field without a line still is.
+    QCOMPARE(w.TCfg_Param(4)->text(), QStringLiteral("50"));
+    for (int16_t i : {0, 4, 6, 25, 26, 48, 51, 53, 68, 69, 73, 81, 82, 84, 85})
+        QVERIFY2(!DeviceValues::Get(i), qPrintable(QString::number(i)));
+    QVERIFY(DeviceValues::IsUnchanged(5, shownBefore5));
     QCOMPARE(w.TCfg_Param(7)->text(), QStringLiteral("1e+30"));
     QCOMPARE(w.CckCfg_Param(25)->checkState(), Qt::Checked);
     QCOMPARE(DSModule::GetData_CmbCfg_Param(26), 3);
