@@ -59,7 +59,8 @@ bool fitsSingle(double v) {
 
 template <class Int> bool wholeFits(double v, Int& out) {
     const double r = GestGen::RoundHalfEven(v);
-    if (r < double(std::numeric_limits<Int>::min()) || r > double(std::numeric_limits<Int>::max())) return false;
+    if (r < double(std::numeric_limits<Int>::min()) || r > double(std::numeric_limits<Int>::max()))
+        return false;
     out = Int(r);
     return true;
 }
@@ -107,7 +108,8 @@ std::optional<Refusal> stage(Loaded& out, int line, int16_t index, const QString
         const Number n = numberOf(rest);
         if (n.kind == NumberKind::DoesNotFit || (n.kind == NumberKind::Value && !fitsSingle(n.value)))
             return doesNotFit(line, index, rest);
-        out.text[size_t(index)] = n.kind == NumberKind::Value ? GestGen::SingleText(float(n.value)) : QString();
+        out.text[size_t(index)] =
+            n.kind == NumberKind::Value ? GestGen::SingleText(float(n.value)) : QString();
         return std::nullopt;
     }
     case FileKind::C: {
@@ -195,7 +197,8 @@ std::optional<QString> SavedValue(int16_t index, const ParamTransfer::ConfigValu
     return std::nullopt;
 }
 
-QByteArray Compose(const ParamTransfer::ConfigValues& values, const std::function<QString(int16_t)>& listText) {
+QByteArray Compose(const ParamTransfer::ConfigValues& values,
+                   const std::function<QString(int16_t)>& listText) {
     QString text;
     for (int16_t i = 0; i < IndexCount; ++i)
         if (const std::optional<QString> value = SavedValue(i, values, listText))
@@ -212,8 +215,9 @@ bool Loaded::sets(int16_t index) const {
 ReadResult Read(const QByteArray& bytes) {
     ReadResult result;
     if (bytes.size() > MaxFileBytes) {
-        result.refusal = {0, QStringLiteral("The file is larger than a parameter file can be (%1 bytes)")
-                                 .arg(bytes.size())};
+        result.refusal = {
+            0,
+            QStringLiteral("The file is larger than a parameter file can be (%1 bytes)").arg(bytes.size())};
         return result;
     }
     QByteArray data = bytes;
@@ -223,9 +227,10 @@ ReadResult Read(const QByteArray& bytes) {
     for (const char c : std::as_const(data)) {
         const auto b = uint8_t(c);
         if (isBinaryByte(b)) {
-            result.refusal = {line, QStringLiteral("Line %1 holds binary data (byte %2): not a parameter file")
-                                        .arg(line)
-                                        .arg(QString::number(b, 16).toUpper().rightJustified(2, u'0'))};
+            result.refusal = {line,
+                              QStringLiteral("Line %1 holds binary data (byte %2): not a parameter file")
+                                  .arg(line)
+                                  .arg(QString::number(b, 16).toUpper().rightJustified(2, u'0'))};
             return result;
         }
         if (c == '\n') ++line;

@@ -43,7 +43,8 @@ std::optional<QString> SavedValue(int16_t index, const ParamTransfer::ConfigValu
                                   const std::function<QString(int16_t)>& listText);
 
 // The whole file: the lines of every saved index in increasing order, CR LF after each.
-QByteArray Compose(const ParamTransfer::ConfigValues& values, const std::function<QString(int16_t)>& listText);
+QByteArray Compose(const ParamTransfer::ConfigValues& values,
+                   const std::function<QString(int16_t)>& listText);
 
 // What a load sets, by index; an index without a value is left as it is (its field
 // keeps its content, or keeps what the load's reset put there).

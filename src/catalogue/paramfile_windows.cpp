@@ -46,7 +46,8 @@ void setFromFile(frmMain& main, const ParamFile::Loaded& loaded, int16_t i) {
     if (loaded.text[k]) {
         if (QLineEdit* box = textField(main, i)) box->setText(*loaded.text[k]);
     } else if (loaded.ticked[k]) {
-        if (QCheckBox* box = main.CckCfg_Param(i)) box->setCheckState(*loaded.ticked[k] ? Qt::Checked : Qt::Unchecked);
+        if (QCheckBox* box = main.CckCfg_Param(i))
+            box->setCheckState(*loaded.ticked[k] ? Qt::Checked : Qt::Unchecked);
     } else if (loaded.code[k]) {
         const int16_t code = *loaded.code[k];
         if (i == kActuatorType || i == kBoosters)
@@ -59,7 +60,8 @@ void setFromFile(frmMain& main, const ParamFile::Loaded& loaded, int16_t i) {
         DSModule::SetUserCurvePoint(int16_t(i - 50), *loaded.point[k]);
     } else if (loaded.mask[k]) {
         // A mask outside 0..65535 stays "not defined" as the reset left it.
-        if (*loaded.mask[k] != DSModule::kDigOutCfgUndefined) DSModule::SetDigOutCfg(int16_t(i - 67), *loaded.mask[k]);
+        if (*loaded.mask[k] != DSModule::kDigOutCfgUndefined)
+            DSModule::SetDigOutCfg(int16_t(i - 67), *loaded.mask[k]);
     }
 }
 
@@ -75,15 +77,16 @@ void placeSensorMarkers(frmMain& main) {
     const double upper = GestGen::ValDouble(main.TCfg_Param(kSensorUpper)->text());
     FrmSetupPosSens& page = FrmSetupPosSens::instance();
     for (QWidget* form : {static_cast<QWidget*>(&main), static_cast<QWidget*>(&page)}) {
-        if (!General::PlacePosAdcLimitMarker(form, 0, lower) || !General::PlacePosAdcLimitMarker(form, 1, upper))
-            Util::AggiornaLog(QStringLiteral("Position sensor limit markers missing on ") + form->objectName(),
-                              false);
+        if (!General::PlacePosAdcLimitMarker(form, 0, lower) ||
+            !General::PlacePosAdcLimitMarker(form, 1, upper))
+            Util::AggiornaLog(
+                QStringLiteral("Position sensor limit markers missing on ") + form->objectName(), false);
     }
 }
 
 void refuse(const QString& path, const QString& reason) {
-    const QString text =
-        QStringLiteral("Parameter file not loaded: ") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + reason;
+    const QString text = QStringLiteral("Parameter file not loaded: ") + QDir::toNativeSeparators(path) +
+                         QStringLiteral("\r\n") + reason;
     Util::AggiornaLog(text, false);
     General::MsgBoxMessage(text, MsgExclamation, kLoadTitle, false);
 }
@@ -133,9 +136,8 @@ bool SalvaParametriZW(const QString& path) {
     frmMain* main = frmMain::instance();
     if (!main) return false;
     FrmSetupIni::instance(); // list 48 is the wizard's
-    const QByteArray bytes = ParamFile::Compose(*main->ConfigurationValues(), [](int16_t index) {
-        return DSModule::GetText_CmbCfg_Param(index);
-    });
+    const QByteArray bytes = ParamFile::Compose(
+        *main->ConfigurationValues(), [](int16_t index) { return DSModule::GetText_CmbCfg_Param(index); });
 
     QSaveFile file(path);
     errno = 0;

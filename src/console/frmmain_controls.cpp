@@ -111,7 +111,8 @@ void frmMain::CckTuningMONO_Click() {
     // Another operation that began meanwhile cleared the flag; a failed write ends the
     // copy silently (the request reported it).
     if (!General::OperationBusy(OpTuningMono))
-        General::MsgBoxMessage(QStringLiteral("MONO Setup aborted"), MsgExclamation, QStringLiteral("MONO"), true);
+        General::MsgBoxMessage(QStringLiteral("MONO Setup aborted"), MsgExclamation, QStringLiteral("MONO"),
+                               true);
     General::EndOperation(OpTuningMono);
 }
 
@@ -134,7 +135,7 @@ void frmMain::CmdDPOffsetMap_Click() {
         }
     }
     if (!General::OperationBusy(OpDPOffsetMap))
-        General::MsgBoxMessage(QStringLiteral("DP Map Copy aborted"), MsgExclamation, QStringLiteral("DP Map"),
-                               true);
+        General::MsgBoxMessage(QStringLiteral("DP Map Copy aborted"), MsgExclamation,
+                               QStringLiteral("DP Map"), true);
     General::EndOperation(OpDPOffsetMap);
 }

@@ -48,8 +48,8 @@ QStringList linesOf(const QByteArray& file) {
 
 // The indexes a file holds, from the format's list of those it does not save.
 QList<int> savedIndexes() {
-    const QList<int> notSaved = {18, 19, 20, 21, 22, 27, 28, 29, 30, 35, 36, 37, 38, 39,
-                                 47, 49, 50, 82, 83, 86, 87, 88, 89, 90};
+    const QList<int> notSaved = {18, 19, 20, 21, 22, 27, 28, 29, 30, 35, 36, 37,
+                                 38, 39, 47, 49, 50, 82, 83, 86, 87, 88, 89, 90};
     QList<int> out;
     for (int i = 0; i < 92; ++i)
         if (!notSaved.contains(i)) out << i;
@@ -98,8 +98,7 @@ void TestParamFile::writesEveryKind() {
     c.curve[1] = 6.67f;
     c.curve[15] = 100.0f;
     c.masks[0] = 3;
-    const QStringList lines =
-        linesOf(ParamFile::Compose(c, [&](int16_t i) { return c.listText.value(i); }));
+    const QStringList lines = linesOf(ParamFile::Compose(c, [&](int16_t i) { return c.listText.value(i); }));
 
     QStringList keys;
     for (const QString& l : lines)
@@ -272,30 +271,37 @@ void TestParamFile::refusesHostileFiles_data() {
     QTest::addColumn<QString>("reason");
     const QString noLine = QStringLiteral("The file holds no parameter line (Cfg_Param-n = value)");
     const auto fit = [](int line, int index, const char* value) {
-        return QStringLiteral("Line %1: the value of Cfg_Param-%2 does not fit (%3)").arg(line).arg(index).arg(value);
+        return QStringLiteral("Line %1: the value of Cfg_Param-%2 does not fit (%3)")
+            .arg(line)
+            .arg(index)
+            .arg(value);
     };
     const QByteArray good = "Cfg_Param-0 = 2.5\r\n";
     QTest::newRow("empty") << QByteArray() << 0 << noLine;
     QTest::newRow("only blank lines") << QByteArray("\r\n\r\n") << 0 << noLine;
     QTest::newRow("trend values file")
-        << QByteArray("Time\tActPosition\tReqPosition\r\n0\t50.00\t50.00\r\n60\t50.10\t50.00\r\n") << 0 << noLine;
+        << QByteArray("Time\tActPosition\tReqPosition\r\n0\t50.00\t50.00\r\n60\t50.10\t50.00\r\n") << 0
+        << noLine;
     QTest::newRow("only lines of indexes never read") << QByteArray("Cfg_Param-18 = 3\r\n") << 0 << noLine;
     QTest::newRow("cut inside the first key") << QByteArray("Cfg_Par") << 0 << noLine;
-    QTest::newRow("cut inside a line")
-        << (good + "Cfg_Param-26 = 3  - Us") << 2
-        << QStringLiteral("Line 2 has no line end: the file was cut short");
+    QTest::newRow("cut inside a line") << (good + "Cfg_Param-26 = 3  - Us") << 2
+                                       << QStringLiteral("Line 2 has no line end: the file was cut short");
     QTest::newRow("NUL byte") << (good + QByteArray("Cfg_Param-6 = 1\0\r\n", 18)) << 2
                               << QStringLiteral("Line 2 holds binary data (byte 00): not a parameter file");
     QTest::newRow("control byte") << (good + good + "\x1B[0m\r\n") << 3
-                                  << QStringLiteral("Line 3 holds binary data (byte 1B): not a parameter file");
+                                  << QStringLiteral(
+                                         "Line 3 holds binary data (byte 1B): not a parameter file");
     QTest::newRow("T beyond single") << (good + "Cfg_Param-6 = 1e39\r\n") << 2 << fit(2, 6, "1e39");
     QTest::newRow("T beyond double") << (good + "Cfg_Param-6 = 1e400\r\n") << 2 << fit(2, 6, "1e400");
     QTest::newRow("T inf") << (good + "Cfg_Param-6 = -inf\r\n") << 2 << fit(2, 6, "-inf");
     QTest::newRow("T nan") << (good + "Cfg_Param-6 = NaN\r\n") << 2 << fit(2, 6, "NaN");
     QTest::newRow("C beyond double") << (good + "Cfg_Param-23 = 1e999\r\n") << 2 << fit(2, 23, "1e999");
-    QTest::newRow("L code beyond 16 bits") << (good + "Cfg_Param-26 = 70000  - x\r\n") << 2 << fit(2, 26, "70000");
-    QTest::newRow("O code beyond 16 bits") << (good + "Cfg_Param-81 = -40000\r\n") << 2 << fit(2, 81, "-40000");
-    QTest::newRow("S code beyond 16 bits") << (good + "Cfg_Param-84 = 32768  - x\r\n") << 2 << fit(2, 84, "32768");
+    QTest::newRow("L code beyond 16 bits")
+        << (good + "Cfg_Param-26 = 70000  - x\r\n") << 2 << fit(2, 26, "70000");
+    QTest::newRow("O code beyond 16 bits")
+        << (good + "Cfg_Param-81 = -40000\r\n") << 2 << fit(2, 81, "-40000");
+    QTest::newRow("S code beyond 16 bits")
+        << (good + "Cfg_Param-84 = 32768  - x\r\n") << 2 << fit(2, 84, "32768");
     QTest::newRow("V point beyond single") << (good + "Cfg_Param-51 = -4e38\r\n") << 2 << fit(2, 51, "-4e38");
     QTest::newRow("V mask beyond 32 bits") << (good + "Cfg_Param-69 = 1e10\r\n") << 2 << fit(2, 69, "1e10");
     QTest::newRow("larger than any parameter file")

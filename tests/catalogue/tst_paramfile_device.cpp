@@ -118,8 +118,8 @@ void TestParamFileDevice::freshStartSavesEveryIndexEmpty() {
     QCOMPARE(dialogs->asked.first().filter, QStringLiteral("Formato ZWP (*.zwp)"));
 
     QString expected;
-    const QList<int> notSaved = {18, 19, 20, 21, 22, 27, 28, 29, 30, 35, 36, 37, 38, 39,
-                                 47, 49, 50, 82, 83, 86, 87, 88, 89, 90};
+    const QList<int> notSaved = {18, 19, 20, 21, 22, 27, 28, 29, 30, 35, 36, 37,
+                                 38, 39, 47, 49, 50, 82, 83, 86, 87, 88, 89, 90};
     for (int i = 0; i < 92; ++i) {
         if (notSaved.contains(i)) continue;
         QString value; // T: the empty box
@@ -223,7 +223,8 @@ void TestParamFileDevice::refusedFileChangesNothing_data() {
         << "Line 3: the value of Cfg_Param-84 does not fit (99999)";
     QTest::newRow("binary") << QByteArray("Cfg_Param-0 = 9\r\n\x01\x02\x03", 20)
                             << "Line 2 holds binary data (byte 01): not a parameter file";
-    QTest::newRow("cut short") << QByteArray("Cfg_Param-0 = 9\r\nCfg_Param-6 = 1") << "Line 2 has no line end: the file was cut short";
+    QTest::newRow("cut short") << QByteArray("Cfg_Param-0 = 9\r\nCfg_Param-6 = 1")
+                               << "Line 2 has no line end: the file was cut short";
 }
 
 void TestParamFileDevice::refusedFileChangesNothing() {
@@ -337,7 +338,7 @@ void TestParamFileDevice::roundTripThroughTheDevice() {
     for (int par : parameters) {
         const VpParameter now = *f->vp.parameter(par);
         const VpParameter& was = saved[par];
-        const bool same = was.type == VpWireType::Float ? now.f == was.f
+        const bool same = was.type == VpWireType::Float  ? now.f == was.f
                           : was.type == VpWireType::Byte ? now.b == was.b
                                                          : now.i == was.i;
         if (!same) differ << QString::number(par);
@@ -347,7 +348,8 @@ void TestParamFileDevice::roundTripThroughTheDevice() {
     // reply set the box or list.
     QStringList written;
     for (const VpRequest& r : f->vp.journal())
-        if (r.command == 128 || r.command == 130 || r.command == 132) written << QString::number(r.parameterNumber);
+        if (r.command == 128 || r.command == 130 || r.command == 132)
+            written << QString::number(r.parameterNumber);
     QCOMPARE(written.size(), parameters.size() + 1); // and the store
     QCOMPARE(QSet<QString>(written.begin(), written.end()).size(), written.size());
 }

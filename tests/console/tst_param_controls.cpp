@@ -229,8 +229,8 @@ void TestParamControls::monoCopiesTheOpeningValues() {
 
     w.CckTuningMONO->click();
     // Kp, Ti, Td, velocity limit, damping factor, velocity limit enable: each twin.
-    QCOMPARE(writesOf(f->vp), QStringList({"128/18=2.5", "128/20=800", "128/22=50", "130/64=125", "132/131=5",
-                                           "132/44=1"}));
+    QCOMPARE(writesOf(f->vp),
+             QStringList({"128/18=2.5", "128/20=800", "128/22=50", "130/64=125", "132/131=5", "132/44=1"}));
     QCOMPARE(w.TCfg_Param(1)->text(), QStringLiteral("2.5"));
     QCOMPARE(w.CckCfg_Param(23)->checkState(), Qt::Checked);
     QVERIFY(!General::OperationBusy(OpTuningMono));
