@@ -340,6 +340,15 @@ public:
     void MnuInfo_Click();
     void CmdPoll_Click();
 
+    // ---- Identity editor ------------------------------------------------------------------
+    // (frmmain_identity.cpp) The message, tag, descriptor and date open FrmSendStr, the
+    // polling address FrmSendPar.
+    void txtHARTMessage_DblClick();
+    void txtHARTTag_DblClick();
+    void txtHARTDesc_DblClick();
+    void txtHARTDate_DblClick();
+    void txtPollingAddress_DblClick();
+
     // ---- Calibration and action requests -------------------------------------------------
     // (frmmain_calib.cpp) CmdCalib 1 opens the set-up wizard, 2..5 ask FrmAlertCal;
     // the restore and the sensor adjustment ask FrmAlertAct; the request register and

@@ -20,31 +20,34 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
+#include <utility>
 
 namespace {
 
 constexpr int kMaxRetry = 5;
 constexpr int16_t kServiceModeIndex = 18;
 
-// Turns the double-clicks of the parameter boxes into TCfg_Param_DblClick.
+// Turns the double-clicks of a box into its handler (TCfg_Param_DblClick and the
+// identity boxes' handlers).
 class BoxDoubleClicks : public QObject {
 public:
-    BoxDoubleClicks(frmMain* main, int index) : QObject(main), m_main(main), m_index(index) {}
+    BoxDoubleClicks(frmMain* main, std::function<void()> handler)
+        : QObject(main), m_handler(std::move(handler)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // A disabled box receives no clicks: the access rules decide what can be edited.
         const auto* widget = qobject_cast<QWidget*>(watched);
         if (event->type() == QEvent::MouseButtonDblClick && widget && widget->isEnabled()) {
-            m_main->TCfg_Param_DblClick(m_index);
+            m_handler();
             return true;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    frmMain* m_main;
-    int m_index;
+    std::function<void()> m_handler;
 };
 
 // The service mode that decides row 47: the list's selection, or, when the list holds
@@ -62,7 +65,17 @@ int32_t serviceModeForEditor() {
 
 void frmMain::connectEditors() {
     for (int n = 0; n < int(m_TCfg_Param.size()); ++n)
-        if (QLineEdit* box = m_TCfg_Param[size_t(n)]) box->installEventFilter(new BoxDoubleClicks(this, n));
+        if (QLineEdit* box = m_TCfg_Param[size_t(n)])
+            box->installEventFilter(new BoxDoubleClicks(this, [this, n] { TCfg_Param_DblClick(n); }));
+    const std::pair<QLineEdit*, void (frmMain::*)()> identityBoxes[] = {
+        {txtHARTMessage, &frmMain::txtHARTMessage_DblClick},
+        {txtHARTTag, &frmMain::txtHARTTag_DblClick},
+        {txtHARTDesc, &frmMain::txtHARTDesc_DblClick},
+        {txtHARTDate, &frmMain::txtHARTDate_DblClick},
+        {txtPollingAddress, &frmMain::txtPollingAddress_DblClick},
+    };
+    for (const auto& [box, handler] : identityBoxes)
+        box->installEventFilter(new BoxDoubleClicks(this, [this, handler] { (this->*handler)(); }));
 
     for (int i = 1; i <= 5; ++i)
         if (QPushButton* b = CmdCalib(i))
