@@ -2,6 +2,7 @@
 
 #include "catalogue/dsmodule_binding.h"
 #include "catalogue/gestgen.h"
+#include "console/editor_controls.h"
 #include "console/frmmain.h"
 #include "link/hart_request_seam.h"
 #include "link/window_instance.h"
@@ -50,14 +51,11 @@ FrmSendPar::FrmSendPar(QWidget* parent)
     setWindowTitle(QStringLiteral("Parameter Send"));
     setModal(false);
 
-    LbErr = new QLabel(this);
-    LbErr->setObjectName(QStringLiteral("LbErr"));
-    LbErr->setAlignment(Qt::AlignCenter);
-    LbErr->setStyleSheet(QStringLiteral("color: #FF0000; font-weight: bold;"));
-    LbErr->hide();
-
-    LbNomePar = new QLabel(this);
-    LbNomePar->setObjectName(QStringLiteral("LbNomePar"));
+    const EditorControls shared = MakeEditorControls(this);
+    LbErr = shared.LbErr;
+    LbNomePar = shared.LbNomePar;
+    CmdInvia = shared.CmdInvia;
+    CmdAnnulla = shared.CmdAnnulla;
 
     TParGen = new QLineEdit(this);
     TParGen->setObjectName(QStringLiteral("TParGen"));
@@ -73,17 +71,10 @@ FrmSendPar::FrmSendPar(QWidget* parent)
     SliderSendPar->setObjectName(QStringLiteral("SliderSendPar"));
     SliderSendPar->setTickPosition(QSlider::TicksBelow);
 
-    CmdInvia = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), this);
-    CmdInvia->setObjectName(QStringLiteral("CmdInvia"));
-    CmdInvia->setToolTip(QStringLiteral("Send"));
-    CmdAnnulla = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), this);
-    CmdAnnulla->setObjectName(QStringLiteral("CmdAnnulla"));
-    CmdAnnulla->setToolTip(QStringLiteral("Cancel"));
     // Enter and Esc act on their release only (key preview below), never as a default button.
     for (QPushButton* b : {CmdInvia, CmdAnnulla}) {
         b->setAutoDefault(false);
         b->setDefault(false);
-        b->setIconSize(QSize(24, 24));
     }
 
     auto* top = new QHBoxLayout;

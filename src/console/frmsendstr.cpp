@@ -1,5 +1,6 @@
 #include "console/frmsendstr.h"
 
+#include "console/editor_controls.h"
 #include "link/hart_request_seam.h"
 #include "link/window_instance.h"
 
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,29 +26,18 @@ FrmSendStr::FrmSendStr(QWidget* parent)
     setWindowTitle(QStringLiteral("Parameter Send"));
     setModal(false);
 
-    LbErr = new QLabel(this);
-    LbErr->setObjectName(QStringLiteral("LbErr"));
-    LbErr->setAlignment(Qt::AlignCenter);
-    LbErr->setStyleSheet(QStringLiteral("color: #FF0000; font-weight: bold;"));
-    LbErr->hide();
-
-    LbNomePar = new QLabel(this);
-    LbNomePar->setObjectName(QStringLiteral("LbNomePar"));
+    const EditorControls shared = MakeEditorControls(this);
+    LbErr = shared.LbErr;
+    LbNomePar = shared.LbNomePar;
+    CmdInvia = shared.CmdInvia;
+    CmdAnnulla = shared.CmdAnnulla;
 
     TStrGen = new QLineEdit(this);
     TStrGen->setObjectName(QStringLiteral("TStrGen"));
     TStrGen->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    CmdInvia = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), this);
-    CmdInvia->setObjectName(QStringLiteral("CmdInvia"));
-    CmdInvia->setToolTip(QStringLiteral("Send"));
-    CmdAnnulla = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), this);
-    CmdAnnulla->setObjectName(QStringLiteral("CmdAnnulla"));
-    CmdAnnulla->setToolTip(QStringLiteral("Cancel"));
     CmdAnnulla->setAutoDefault(false);
     CmdInvia->setDefault(true); // Enter sends
-    for (QPushButton* b : {CmdInvia, CmdAnnulla})
-        b->setIconSize(QSize(24, 24));
 
     auto* row = new QHBoxLayout;
     row->addWidget(LbNomePar, 0);
