@@ -12,9 +12,11 @@
 #include "mainroad_fixture.h"
 #include "test_env.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -79,6 +81,7 @@ private slots:
     void revision6ReachesBeyond15();
     void abortEndsTheSearch();
     void noPortDoesNothing();
+    void startupShowsTheVersionAndInfoTheWindow();
 };
 
 void TestE2ePoll::lastAddressByRevision_data() {
@@ -166,6 +169,21 @@ void TestE2ePoll::noPortDoesNothing() {
     QVERIFY(fx->vp.journal().isEmpty());
     QVERIFY(!frmOK::instance().isVisible());
     QVERIFY(!FrmWait::instance().isVisible());
+}
+
+// Start-up wrote this tool's version and ran the silent check (no firmware yet: no
+// lines, nothing offered); Help > Info brings the window up with the title.
+void TestE2ePoll::startupShowsTheVersionAndInfoTheWindow() {
+    frmAbout& about = frmAbout::instance();
+    QCOMPARE(about.txtQVVersion->text(), QStringLiteral("1.6.002"));
+    QCOMPARE(about.LstMessage->count(), 0);
+    QVERIFY(about.cmdRUN->isHidden());
+    QVERIFY(!about.isVisible());
+    w().MnuInfo->trigger();
+    QVERIFY(about.isVisible());
+    QCOMPARE(about.txtTitle->text(), QStringLiteral("Vardo - Pelvo Positioner System - Quorvin"));
+    about.CmdOK->click();
+    QVERIFY(!about.isVisible());
 }
 
 QTEST_MAIN(TestE2ePoll)
