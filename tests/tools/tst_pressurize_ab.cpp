@@ -267,6 +267,7 @@ private slots:
     void bothWaysIn_data() {
         QTest::addColumn<bool>("fromWizard");
         QTest::newRow("main window, confirmed") << false;
+        QTest::newRow("wizard's sensor page, without a confirmation") << true;
     }
     void bothWaysIn() {
         QFETCH(bool, fromWizard);
@@ -274,6 +275,7 @@ private slots:
             FrmSetupPosSens& page = FrmSetupPosSens::instance();
             page.CmdPosSensorAdjust->setEnabled(true);
             page.CmdPosSensorAdjust->click();
+            QVERIFY(!FrmAlertAct::instance().isVisible()); // the wizard's step asks no confirmation
             const QRect p = page.frameGeometry();
             QVERIFY(FrmPressurizeAB::current());
             QCOMPARE(FrmPressurizeAB::current()->pos(),
