@@ -366,6 +366,19 @@ public:
     // asked for again (command 33), so that they show in the new units.
     void MnuSistemaMisura_Click(int16_t index);
 
+    // ---- Trend acquisition --------------------------------------------------------------
+    // (frmmain_trend.cpp in src/trend) One streamed command-160 frame in up to maxretry
+    // attempts; the PacketError class of the last attempt, -1 with no port chosen.
+    int16_t RunGraph(int16_t maxretry);
+    // The trend tick's read: RunGraph(maxretry) and, after a good frame, every whole frame
+    // that waits already (at most MaxTrendFramesPerTick more), so that a tick that is
+    // slower than the stream does not fall behind it. The result is RunGraph's.
+    static constexpr int MaxTrendFramesPerTick = 32;
+    int16_t CollectTrendFrames(int16_t maxretry);
+    // General.StopGrafico for the interlock: every operation but start-up ends a running
+    // trend on the device.
+    void StopGrafico() override;
+
 protected:
     void changeEvent(QEvent* event) override;     // activation: Form Activate
     void closeEvent(QCloseEvent* event) override; // Form Unload

@@ -8,6 +8,7 @@
 #include "console/frmlogin.h"
 #include "link/eventlist.h"
 #include "tools/frmtable.h"
+#include "trend/frmgraf.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -80,9 +81,11 @@ void frmMain::connectNavigation() {
     m_navGates[slot(Navigation::Login)]->addAction(MnuLogin);
     m_navGates[slot(Navigation::Login)]->addButton(CmdLogin);
 
-    // The event list, the login window and the curve editor are there from the start.
+    // The event list, the login window, the curve editor and the trend window are there
+    // from the start.
     setNavigationTarget(Navigation::EventList, [] { General::ShowEventLog(); });
     setNavigationTarget(Navigation::CurveEditor, [] { FrmTable::instance().ShowEditor(); });
+    setNavigationTarget(Navigation::TrendWindow, [] { FrmGraf::instance().ShowWindow(); });
     setNavigationTarget(Navigation::Login, [this] { LoginHandlers::MnuLogin_Click(this); });
     connect(MnuCambioPwd, &QAction::triggered, this, [this] { LoginHandlers::MnuCambioPwd_Click(this); });
     m_diagIndicator = new MainDiagIndicator(this);

@@ -315,7 +315,9 @@ void frmMain::CmbHARTMode_Click() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    // Closing the window runs the exit tick directly, without the trend stop request.
+    // Closing the window runs the exit tick directly; a running trend is stopped on the
+    // device first, as File > Exit does, so that the next start meets a quiet device.
+    if (!General::ExitBegun()) StopGrafico();
     TimerEnd_Timer();
     event->accept();
 }

@@ -75,6 +75,12 @@ void frmMain::TimerGraf_Timer() {
     if (!General::OperationBusy(OpTrend)) return;
 
     const std::optional<int> result = StartupSeams::RunGraph(GraphMaxRetry);
+    // The trend ended while the read let pending events run (Stop, another operation,
+    // the exit): what came is drawn, and a stopped stream is not started again.
+    if (!General::OperationBusy(OpTrend)) {
+        if (!General::ExitBegun()) call(hooks().RefreshTrendView);
+        return;
+    }
     switch (MainLoop::AfterGraphSample(result, programState().ComPortHandle)) {
     case MainLoop::GrafTickAction::Redraw:
         call(hooks().RefreshTrendView);

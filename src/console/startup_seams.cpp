@@ -7,6 +7,9 @@
 #include "console/frmabout.h"
 #include "console/frmmain.h"
 #include "console/general_versions.h"
+#include "trend/clsgraph.h"
+#include "trend/frmgraf.h"
+#include "trend/trend_acquisition.h"
 
 #include <QLineEdit>
 
@@ -61,6 +64,16 @@ Hooks defaultHooks() {
     };
     h.MnuDownloadClick = [] {
         if (frmMain* w = frmMain::instance()) w->MnuDownload_Click();
+    };
+    // The trend acquisition and its window.
+    h.RunGraph = [](int maxretry) -> std::optional<int> {
+        frmMain* w = frmMain::instance();
+        if (!w) return std::nullopt;
+        return w->CollectTrendFrames(int16_t(maxretry));
+    };
+    h.RestartGraficoIfCyclic = [] { General::RestartGraficoIfCyclic(); };
+    h.RefreshTrendView = [] {
+        if (FrmGraf* g = FrmGraf::loaded()) g->Grafico().RefreshView();
     };
     return h;
 }

@@ -21,7 +21,8 @@
 //                            type, booster choice, supply pressure, actuator size
 //   MarkDacLimitsUnavailable DAC limits 75 and 76 not available (linked parameters)
 //   MnuDownloadClick         frmMain MnuDownload Click (the whole download)
-//   RunGraph                 frmMain.RunGraph(maxretry) (one streamed trend frame)
+//   RunGraph                 frmMain.RunGraph(maxretry) (one streamed trend frame, and
+//                            the whole frames that wait already)
 //   RestartGraficoIfCyclic   General::RestartGraficoIfCyclic
 //   RefreshTrendView         FrmGraf.Grafico.RefreshView
 #pragma once

@@ -565,6 +565,10 @@ void clsPacket::SetDecodeHost(DecodeHost* host) {
     Decode = host ? host : &DefaultDecodeHost();
 }
 
+bool clsPacket::FrameWaiting() const {
+    return PortHandle >= 0 && Link.FrameWaiting(PortHandle);
+}
+
 void clsPacket::SetPortHandle(int32_t handle) {
     PortHandle = handle;
 }

@@ -102,6 +102,8 @@ public:
     int32_t GetStaleBytesDiscarded() const { return StaleDiscarded; }
     const QByteArray& GetStaleBytesShown() const { return StaleShown; }
     int GetStreamFramesPassedOver() const { return StreamFramesPassedOver; }
+    // A whole frame is already there for the next receive-only exchange (no port: false).
+    bool FrameWaiting() const;
 
     // The device's minimum preamble count (identity replies), kept within
     // kMinPreambles..kMaxPreambles: below gives kDefaultPreambles, above kMaxPreambles.

@@ -15,3 +15,7 @@ int QvlibPacketLink::SendReceiveCom(int32_t handle, const uint8_t* request, uint
 int32_t QvlibPacketLink::StaleInputDiscarded(int32_t handle, uint8_t* bytes, int32_t capacity) {
     return qvlib::StaleInputDiscarded(handle, bytes, capacity);
 }
+
+bool QvlibPacketLink::FrameWaiting(int32_t handle) {
+    return qvlib::FrameWaiting(handle);
+}

@@ -24,6 +24,11 @@ public:
         (void)capacity;
         return 0;
     }
+    // A whole frame waits for the next receive-only exchange (qvlib::FrameWaiting).
+    virtual bool FrameWaiting(int32_t handle) {
+        (void)handle;
+        return false;
+    }
 };
 
 class QvlibPacketLink : public PacketLink {
@@ -33,4 +38,5 @@ public:
     int SendReceiveCom(int32_t handle, const uint8_t* request, uint8_t requestLen, uint8_t* reply,
                        int32_t& replyLen, int32_t capacity) override;
     int32_t StaleInputDiscarded(int32_t handle, uint8_t* bytes, int32_t capacity) override;
+    bool FrameWaiting(int32_t handle) override;
 };

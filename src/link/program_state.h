@@ -82,6 +82,8 @@ struct ProgramState {
     // Command-160 samples decoded in the current trend run (the trend start sets 0);
     // every 20th also updates the live values. Wide enough never to overflow in a run.
     int64_t TrendSampleCount = 0;
+    // Failed frame reads of the current trend run (the trend start sets 0).
+    int32_t TrendErrorCount = 0;
     // Dead band of the requested-position trend curve, in 0.01 % (Cfg_Param 6 as the
     // device sends it); kept for trends started later.
     double CurveDeadBand = 0;

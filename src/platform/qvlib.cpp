@@ -481,6 +481,22 @@ int32_t StaleInputDiscarded(int32_t handle, uint8_t* bytes, int32_t capacity) {
     return port->discarded;
 }
 
+bool FrameWaiting(int32_t handle) {
+    const auto port = findPort(handle);
+    if (!port) return false;
+    uint8_t chunk[256];
+    while (port->pending.size() < size_t(kDiscardMax)) {
+        const ssize_t got = ::read(port->fd, chunk, sizeof chunk);
+        if (got > 0) {
+            port->pending.insert(port->pending.end(), chunk, chunk + got);
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        break; // EAGAIN: nothing more waits; EOF or EIO: the next exchange finds out
+    }
+    return scanFrame(port->pending.data(), port->pending.size()).state == FrameScan::State::Complete;
+}
+
 bool getQvDLLVersion(float& version) {
     version = kLibraryVersion;
     return true;

@@ -53,6 +53,12 @@ int SendReceiveCom(int32_t handle, const uint8_t* request, uint8_t requestLen, u
 // capacity (at most 32 are remembered), are copied to bytes.
 int32_t StaleInputDiscarded(int32_t handle, uint8_t* bytes, int32_t capacity);
 
+// A whole frame waits already for the next receive-only call on the handle: the bytes
+// kept from the last call and what the input holds now (read without waiting; at most
+// a few kilobytes are kept). Lets a reader of a stream take every frame that is there
+// without waiting for one that is not.
+bool FrameWaiting(int32_t handle);
+
 // The library's own version; returns false when it cannot be had.
 bool getQvDLLVersion(float& version);
 

@@ -4,6 +4,7 @@
 #include "tools/frmdigoutscfg.h"
 #include "tools/frmsetup_pages.h"
 #include "tools/frmtable.h"
+#include "trend/frmgraf.h"
 
 namespace ConfigWindows {
 
@@ -18,6 +19,7 @@ void LoadHidden() {
     FrmDigOutsCfg::instance();
     FrmTable::instance();
     frmAbout::instance();
+    FrmGraf::instance(); // its Form Load sets up the trend view and loads FrmCfgGraf
 }
 
 } // namespace ConfigWindows

@@ -298,6 +298,9 @@ void TstIndicators::resultWindowHidesAndStays() {
 void TstIndicators::navigationStaysDisabledWithoutTarget() {
     frmMain w;
     using Nav = frmMain::Navigation;
+    // The trend window is part of the tool from the start; without it the gate holds.
+    QVERIFY(w.hasNavigationTarget(Nav::TrendWindow));
+    w.setNavigationTarget(Nav::TrendWindow, {});
     QVERIFY(!w.hasNavigationTarget(Nav::TrendWindow));
     // The access rules switch the trend entries on: no window yet, they stay off.
     w.MnuGraph->setEnabled(true);

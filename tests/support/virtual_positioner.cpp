@@ -105,8 +105,13 @@ const std::map<VpFault, FaultRule>& faultTable() {
         {VpFault::StreamFrameBehind,
          {0, nullptr, [](ReplyPlan& p, int, const FaultContext& c) { p.bytes.append(c.nextStreamFrame()); }}},
         {VpFault::StreamFrameBefore,
-         {0, nullptr,
-          [](ReplyPlan& p, int, const FaultContext& c) { p.bytes.prepend(c.nextStreamFrame()); }}},
+         {1, nullptr,
+          [](ReplyPlan& p, int n, const FaultContext& c) {
+              QByteArray frames;
+              for (int k = 0; k < n; ++k)
+                  frames += c.nextStreamFrame();
+              p.bytes.prepend(frames);
+          }}},
         {VpFault::LateReply, {0, nullptr, [](ReplyPlan& p, int, const FaultContext&) { p.held = true; }}},
         {VpFault::DoubledReply,
          {0, nullptr, [](ReplyPlan& p, int, const FaultContext&) { p.bytes += p.bytes; }}},
@@ -326,58 +331,13 @@ bool VirtualPositioner::waitForRequests(int count, int timeoutMs) const {
                                     [&] { return journal_.size() >= count; });
 }
 
-void VirtualPositioner::startStream(int periodMs) {
+void VirtualPositioner::startStream(double periodMs) {
     {
         std::lock_guard lock(mutex_);
-        streamPeriodMs_ = std::max(1, periodMs);
-        outgoing_->nextStream = Clock::now() + std::chrono::milliseconds(streamPeriodMs_);
+        streamPeriod_ = periodFromMs(periodMs);
+        outgoing_->nextStream = Clock::now() + streamPeriod_;
     }
     wake();
-}
-
-void VirtualPositioner::stopStream() {
-    std::lock_guard lock(mutex_);
-    streamPeriodMs_ = 0;
-}
-
-void VirtualPositioner::pushStreamFrames(int count) {
-    QByteArray bytes;
-    for (int k = 0; k < count; ++k)
-        bytes += streamFrame();
-    schedule(bytes, 0);
-}
-
-int VirtualPositioner::streamFramesSent() const {
-    std::lock_guard lock(mutex_);
-    return streamSent_;
-}
-
-QByteArray VirtualPositioner::streamFrame() {
-    std::lock_guard lock(mutex_);
-    return streamFrameLocked();
-}
-
-QByteArray VirtualPositioner::streamFrameLocked() {
-    // One sample: tick count (15.6 ms units), actual and requested position
-    // (0.01 %), PA, DP and PI (mbar).
-    const int n = streamSent_++;
-    const uint16_t tick = streamTick_;
-    streamTick_ = uint16_t(streamTick_ + streamTickStep_);
-    const StreamValues& v = streamValues_;
-    QByteArray data;
-    VpFrame::appendU16(data, tick);
-    VpFrame::appendU16(data, uint16_t(int16_t(v.actPos + (v.vary ? (n % 20) * 10 : 0))));
-    VpFrame::appendU16(data, uint16_t(v.reqPos));
-    VpFrame::appendU16(data, uint16_t(v.pa));
-    VpFrame::appendU16(data, uint16_t(v.dp));
-    VpFrame::appendU16(data, uint16_t(v.pi));
-    QByteArray address;
-    address.append(char(0x80 | (identity_.manufacturer & 0x3F)));
-    address.append(char(identity_.deviceType));
-    address.append(char(identity_.deviceId >> 16));
-    address.append(char(identity_.deviceId >> 8));
-    address.append(char(identity_.deviceId));
-    return VpFrame::buildReply(true, address, 160, 0, deviceStatus_, data, 5);
 }
 
 bool VirtualPositioner::isOwnLongAddress(const std::array<uint8_t, 5>& a) const {
@@ -412,13 +372,13 @@ void VirtualPositioner::installStandardHandlers() {
         if (r.data.size() < 3) return VpAnswer{5, {}};
         const uint16_t action = VpFrame::readU16(r.data, 1);
         if (action == 1) {
-            int period = 0;
+            std::chrono::nanoseconds period{};
             {
                 std::lock_guard lock(vp.mutex_);
                 vp.streamTick_ = 0; // the device counts its ticks from the start again
-                period = vp.streamStartPeriodMs_;
+                period = vp.streamStartPeriod_;
             }
-            vp.startStream(period);
+            vp.startStream(double(period.count()) / 1e6);
         } else if (action == 2)
             vp.stopStream();
         answer.data = r.data.left(3);
@@ -595,7 +555,7 @@ void VirtualPositioner::setLineBaud(int baud) {
 void VirtualPositioner::run() {
     VpFrame::RequestParser parser;
     for (;;) {
-        int timeoutMs = -1;
+        int64_t timeoutNs = -1;
         QList<QByteArray> due;
         bool streamDue = false;
         bool masterUsable = false;
@@ -608,14 +568,16 @@ void VirtualPositioner::run() {
                     *fd = -1;
                 }
                 outgoing_->queue.clear();
-                streamPeriodMs_ = 0;
+                streamPeriod_ = {};
                 hangUpRequested_ = false;
                 hangUpDone_.notify_all();
             }
             masterUsable = master_ >= 0;
             const auto now = Clock::now();
-            if (streamPeriodMs_ > 0 && now >= outgoing_->nextStream) {
-                outgoing_->nextStream = now + std::chrono::milliseconds(streamPeriodMs_);
+            if (streamPeriod_.count() > 0 && now >= outgoing_->nextStream) {
+                // Due times follow the period; after a stall the stream starts afresh.
+                outgoing_->nextStream += streamPeriod_;
+                if (outgoing_->nextStream <= now) outgoing_->nextStream = now + streamPeriod_;
                 streamDue = true;
             }
             while (!outgoing_->queue.empty() && outgoing_->queue.begin()->first <= now) {
@@ -624,12 +586,12 @@ void VirtualPositioner::run() {
             }
             auto next = Clock::time_point::max();
             if (!outgoing_->queue.empty()) next = outgoing_->queue.begin()->first;
-            if (streamPeriodMs_ > 0) next = std::min(next, outgoing_->nextStream);
+            if (streamPeriod_.count() > 0) next = std::min(next, outgoing_->nextStream);
             if (next != Clock::time_point::max())
-                timeoutMs = int(std::max<int64_t>(
-                    0, std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count() + 1));
+                timeoutNs = std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(next - now).count());
         }
-        if (streamDue) schedule(streamFrame(), 0);
+        if (streamDue)
+            if (const QByteArray frame = streamFrame(); !frame.isEmpty()) schedule(frame, 0);
         for (const QByteArray& bytes : due) {
             if (!masterUsable) continue;
             // A line nobody listens to: what does not fit is lost.
@@ -648,7 +610,9 @@ void VirtualPositioner::run() {
         if (!due.isEmpty()) continue; // recompute what is due next
 
         pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {master_, POLLIN, 0}};
-        const int count = ::poll(fds, masterUsable ? 2 : 1, timeoutMs);
+        // ppoll: the stream's period is kept to the microsecond.
+        timespec wait{timeoutNs / 1000000000, long(timeoutNs % 1000000000)};
+        const int count = ::ppoll(fds, masterUsable ? 2 : 1, timeoutNs < 0 ? nullptr : &wait, nullptr);
         if (count < 0 && errno != EINTR) return;
         if (fds[0].revents & POLLIN) {
             uint64_t value = 0;

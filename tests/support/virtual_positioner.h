@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -64,11 +65,44 @@ enum class VpFault {
     Echo,                    // every request is sent back at once, as a HART modem echoes it
     NoiseBehind,             // argument zero bytes (default 2) right behind the reply, in the same write
     StreamFrameBehind,       // a command-160 stream frame right behind the reply, in the same write
-    StreamFrameBefore,       // a command-160 stream frame right before the reply, in the same write
+    StreamFrameBefore,       // argument command-160 stream frames (default 1) right before the reply, in the same write
     LateReply,               // the reply is held back until the next request arrives, then sent first
     DoubledReply,            // the reply sent twice, back to back in one write
     TrailerBehind,           // bytes behind the check byte: argument 1 "FF FF 00", 2 "00 FF 00 FF 06"
     StatusOnly,              // the reply carries only its two status bytes (response code as it is)
+};
+
+// A channel of the trend stream, in the order of the frame after the tick count.
+enum class VpStreamChannel { ActPos, ReqPos, PA, DP, PI };
+
+// A scripted waveform of one stream channel, by frame number n (counted over the whole
+// run of the positioner): Ramp base + amplitude x (n mod period) / period, Step base
+// for the first half of each period and base + amplitude for the second, Sine
+// base + amplitude x sin(2 pi n / period). Values are rounded and kept within 16 bits.
+struct VpWaveform {
+    enum class Kind { Ramp, Step, Sine };
+    Kind kind = Kind::Ramp;
+    double base = 0;
+    double amplitude = 0;
+    int periodFrames = 20;
+};
+
+// Faults of the stream frames themselves (the replies have VpFault).
+enum class VpStreamFault {
+    Silence,      // the frame is not sent (its tick count still passes)
+    BadCheckByte, // wrong check byte
+    CutShort,     // the last argument bytes (default 3) are never sent
+};
+
+// One stream frame as the positioner made it: its number, tick count, the five values
+// (VpStreamChannel order), when it went out and what a fault did to it.
+struct VpStreamRecord {
+    int index = 0;
+    uint16_t tick = 0;
+    std::array<int16_t, 5> values{};
+    std::chrono::steady_clock::time_point sentAt{};
+    bool sent = true;
+    std::optional<VpStreamFault> fault;
 };
 
 // The firmware the positioner runs: its version text (parameter 165, Cfg_Param 83)
@@ -164,9 +198,11 @@ public:
     // `replies` replies carry the cold-start bit (0x20) in their device status.
     void simulateReset(int replies = 1);
 
-    // The stream that command 150 starts: its period (100 ms at start), the tick
-    // count of the next frame and its step per frame (4 at start), the values sent.
-    void setStreamPeriod(int periodMs);
+    // The stream that command 150 starts: its period in milliseconds, to the
+    // microsecond (62.4 at start: the device's 4 ticks of 15.6 ms), the tick count of
+    // the next frame and its step per frame (4 at start), the values sent.
+    static constexpr double kDeviceStreamPeriodMs = 62.4;
+    void setStreamPeriod(double periodMs);
     void setStreamTick(uint16_t next, uint16_t step = 4);
     uint16_t streamTick() const;
     struct StreamValues {
@@ -178,6 +214,15 @@ public:
         bool vary = true; // false: actPos as given in every frame
     };
     void setStreamValues(const StreamValues& values);
+    // A scripted waveform in place of a channel's value; none gives the value back.
+    void setStreamWaveform(VpStreamChannel channel, std::optional<VpWaveform> wave);
+    // A fault for the next `frames` stream frames (-1: until cleared); argument 0 takes
+    // the fault's default.
+    void setStreamFault(VpStreamFault fault, int frames, int argument = 0);
+    void clearStreamFaults();
+    // Every stream frame made since the start (or the last clear), in order.
+    QList<VpStreamRecord> streamJournal() const;
+    void clearStreamJournal();
 
     // Commands: the standard set is installed by the constructor.
     void setCommandHandler(int command, Handler handler);
@@ -200,7 +245,9 @@ public:
     void setLineBaud(int baud);
 
     // Stream: command-160 frames sent unasked to the own long address.
-    void startStream(int periodMs);
+    // The first frame follows one period after the call; later ones keep the period
+    // from the previous frame's due time, so the stream does not drift.
+    void startStream(double periodMs);
     void stopStream();
     // Sends `count` stream frames at once, in a single write.
     void pushStreamFrames(int count);
@@ -232,7 +279,7 @@ private:
     IdentityTexts texts_;
     QByteArray additionalStatus_ = QByteArray(5, '\0');
     int coldStartReplies_ = 0;
-    int streamStartPeriodMs_ = 100;
+    std::chrono::nanoseconds streamStartPeriod_ = periodFromMs(kDeviceStreamPeriodMs);
     uint16_t streamTickStep_ = 4;
     StreamValues streamValues_;
 
@@ -250,7 +297,12 @@ private:
     std::unique_ptr<Outgoing> outgoing_;
     int lineBaud_ = 0;
     QByteArray heldReply_; // LateReply: sent when the next request arrives
-    int streamPeriodMs_ = 0;
+    static std::chrono::nanoseconds periodFromMs(double ms);
+    int16_t streamChannelValue(VpStreamChannel channel, int frame, int16_t given) const;
+    std::chrono::nanoseconds streamPeriod_{0}; // 0: not streaming
+    std::map<VpStreamChannel, VpWaveform> waves_;
+    std::map<VpStreamFault, FaultSetting> streamFaults_;
+    QList<VpStreamRecord> streamJournal_;
     int streamSent_ = 0;
     uint16_t streamTick_ = 0;
     bool hangUpRequested_ = false;

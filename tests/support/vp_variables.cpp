@@ -96,14 +96,14 @@ void VirtualPositioner::setAdditionalStatus(const QByteArray& bytes) {
 
 void VirtualPositioner::simulateReset(int replies) {
     std::lock_guard lock(mutex_);
-    streamPeriodMs_ = 0;
+    streamPeriod_ = {};
     streamTick_ = 0;
     coldStartReplies_ = replies;
 }
 
-void VirtualPositioner::setStreamPeriod(int periodMs) {
+void VirtualPositioner::setStreamPeriod(double periodMs) {
     std::lock_guard lock(mutex_);
-    streamStartPeriodMs_ = std::max(1, periodMs);
+    streamStartPeriod_ = periodFromMs(periodMs);
 }
 
 void VirtualPositioner::setStreamTick(uint16_t next, uint16_t step) {
