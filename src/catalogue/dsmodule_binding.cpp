@@ -1,5 +1,7 @@
 #include "catalogue/dsmodule_binding.h"
 
+#include "catalogue/check_code.h"
+
 #include "catalogue/dsmodule_catalogue.h"
 #include "catalogue/dsmodule_lists.h"
 #include "catalogue/gestgen.h"
@@ -383,15 +385,7 @@ QString FieldShownText(int16_t index) {
     case FieldControl::CheckBox: {
         frmMain* main = frmMain::instance();
         const QCheckBox* box = main ? main->CckCfg_Param(index) : nullptr;
-        if (!box) return QString();
-        switch (box->checkState()) {
-        case Qt::Checked:
-            return QStringLiteral("1");
-        case Qt::PartiallyChecked:
-            return QStringLiteral("2");
-        default:
-            return QStringLiteral("0");
-        }
+        return box ? QString::number(CheckCode::of(box->checkState())) : QString();
     }
     case FieldControl::List:
         return QString::number(GetData_CmbCfg_Param(index));

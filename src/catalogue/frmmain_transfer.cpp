@@ -5,6 +5,8 @@
 // check) come from ParamTransfer and the catalogue.
 #include "console/frmmain.h"
 
+#include "catalogue/check_code.h"
+
 #include "catalogue/device_values.h"
 #include "catalogue/dsmodule_binding.h"
 #include "catalogue/dsmodule_catalogue.h"
@@ -80,15 +82,7 @@ public:
     }
     int CheckValue(int16_t i) const override {
         const QCheckBox* box = w.CckCfg_Param(i);
-        if (!box) return 0;
-        switch (box->checkState()) {
-        case Qt::Checked:
-            return 1;
-        case Qt::PartiallyChecked:
-            return 2;
-        default:
-            return 0;
-        }
+        return box ? CheckCode::of(box->checkState()) : 0;
     }
     int ListCode(int16_t i) const override { return DSModule::GetData_CmbCfg_Param(i); }
     int OptionCode(int16_t i) const override { return DSModule::GetData_OptCfg_Param(i); }

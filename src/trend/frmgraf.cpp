@@ -1,5 +1,6 @@
 #include "trend/frmgraf.h"
 
+#include "catalogue/check_code.h"
 #include "catalogue/dsmodule_binding.h"
 #include "catalogue/dsmodule_catalogue.h"
 #include "catalogue/gestgen.h"
@@ -36,7 +37,7 @@
 namespace {
 
 constexpr std::array<uint32_t, FrmGraf::BoxCount> kDesignColors = {0xFF0000, 0x0000FF, 0x80FFFF, 0x80C0FF,
-                                                                    0xFFC0C0, 0x00C0C0, 0x8080FF};
+                                                                   0xFFC0C0, 0x00C0C0, 0x8080FF};
 constexpr int kTrendCurves = General::TrendCurveCount;
 constexpr int16_t kManualSetpointIndex = 38; // Cfg_Param 38, written with command 130
 constexpr int16_t kWriteInt = 130;
@@ -113,18 +114,11 @@ TrendCheckBox::TrendCheckBox(const QString& text, QWidget* parent) : QCheckBox(t
 }
 
 int16_t TrendCheckBox::State() const {
-    switch (checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    default:
-        return 0;
-    }
+    return CheckCode::of(checkState());
 }
 
 void TrendCheckBox::SetState(int16_t state) {
-    setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    setCheckState(CheckCode::state(state));
 }
 
 void TrendCheckBox::nextCheckState() {
@@ -147,7 +141,8 @@ FrmGraf* FrmGraf::loaded() {
 }
 
 FrmGraf::FrmGraf()
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    : QWidget(nullptr,
+              Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       m_grafico(std::make_unique<clsGraph>()) {
     setObjectName(QStringLiteral("FrmGraf"));
     setWindowTitle(QStringLiteral("Position Graph"));
@@ -177,7 +172,8 @@ void FrmGraf::buildControls() {
     MnuSaveGraf = named(MnuFile->addAction(QStringLiteral("Save Image")), QStringLiteral("MnuSaveGraf"));
     MnuSaveValues = named(MnuFile->addAction(QStringLiteral("Save Values")), QStringLiteral("MnuSaveValues"));
     MnuLoadValues = named(MnuFile->addAction(QStringLiteral("Load Values")), QStringLiteral("MnuLoadValues"));
-    MnuMergeValues = named(MnuFile->addAction(QStringLiteral("Graph Compare")), QStringLiteral("MnuMergeValues"));
+    MnuMergeValues =
+        named(MnuFile->addAction(QStringLiteral("Graph Compare")), QStringLiteral("MnuMergeValues"));
     for (QAction* a : {MnuSaveGraf, MnuSaveValues, MnuLoadValues, MnuMergeValues})
         a->setEnabled(false);
     outer->setMenuBar(MenuBar);
@@ -207,7 +203,8 @@ void FrmGraf::buildControls() {
 
     auto* viewButtons = new QVBoxLayout;
     viewButtons->setSpacing(4);
-    const auto viewButton = [&](QPushButton*& b, const QString& name, const QString& text, const QString& tip) {
+    const auto viewButton = [&](QPushButton*& b, const QString& name, const QString& text,
+                                const QString& tip) {
         b = named(new QPushButton(text, this), name);
         b->setToolTip(tip);
         b->setFixedWidth(64);
@@ -220,7 +217,8 @@ void FrmGraf::buildControls() {
                QStringLiteral("Zoom All Horizontal"));
     viewButton(cmdZoomIn, QStringLiteral("cmdZoomIn"), QStringLiteral("+"), QStringLiteral("Zoom In"));
     viewButton(cmdZoomOut, QStringLiteral("cmdZoomOut"), QStringLiteral("-"), QStringLiteral("Zoom Out"));
-    viewButton(CmdRefresh, QStringLiteral("CmdRefresh"), QStringLiteral("Refresh"), QStringLiteral("Refresh"));
+    viewButton(CmdRefresh, QStringLiteral("CmdRefresh"), QStringLiteral("Refresh"),
+               QStringLiteral("Refresh"));
     viewButtons->addStretch(1);
     cmdZoomIn->setEnabled(false);
     cmdZoomOut->setEnabled(false);
@@ -235,7 +233,8 @@ void FrmGraf::buildControls() {
     boxes->setHorizontalSpacing(8);
     static const char* const captions[] = {"Act. Pos", "Req. Pos.", "PI", "PA", "DP", "Free 6", "Free 7"};
     for (int n = 1; n <= BoxCount; ++n) {
-        auto* box = named(new TrendCheckBox(QLatin1String(captions[n - 1]), FrGrCfg), indexedName("CkDraw", n));
+        auto* box =
+            named(new TrendCheckBox(QLatin1String(captions[n - 1]), FrGrCfg), indexedName("CkDraw", n));
         box->setToolTip(QStringLiteral("Curve Enable/Disable"));
         box->SetState(n <= 2 ? 1 : 0);
         auto* color = makePicture(FrGrCfg, indexedName("PicColor", n), kDesignColors[size_t(n - 1)]);
@@ -344,7 +343,8 @@ void FrmGraf::connectControls() {
     connect(CmbUmXGraph, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) CmbUmXGraph_Click();
     });
-    connect(MnuSaveGraf, &QAction::triggered, this, [this] { m_fileHooks.SaveImage ? m_fileHooks.SaveImage() : void(); });
+    connect(MnuSaveGraf, &QAction::triggered, this,
+            [this] { m_fileHooks.SaveImage ? m_fileHooks.SaveImage() : void(); });
     connect(MnuSaveValues, &QAction::triggered, this,
             [this] { m_fileHooks.SaveValues ? m_fileHooks.SaveValues() : void(); });
     connect(MnuLoadValues, &QAction::triggered, this,
@@ -474,8 +474,8 @@ bool FrmGraf::GetTPosGraf(float& position) {
     try {
         const QString text = TPosGraf->text();
         if (!GestGen::IsNumeric(text)) {
-            General::MsgBoxMessage(QStringLiteral("Manual Setpoint must be a number"), kInfoStyle, kSetpointTitle,
-                                   true);
+            General::MsgBoxMessage(QStringLiteral("Manual Setpoint must be a number"), kInfoStyle,
+                                   kSetpointTitle, true);
             return false;
         }
         position = GestGen::ValSingle(text);
@@ -716,7 +716,8 @@ FrmCfgGraf::FrmCfgGraf() : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("FrmCfgGraf"));
     setWindowTitle(QStringLiteral("Graph Configuration"));
     auto* grid = new QGridLayout(this);
-    static const char* const captions[] = {"Act. Position", "Req. Position", "PI", "PA", "DP", "Free 6", "Free 7"};
+    static const char* const captions[] = {"Act. Position", "Req. Position", "PI", "PA", "DP",
+                                           "Free 6",        "Free 7"};
     for (int n = 1; n <= FrmGraf::BoxCount; ++n) {
         auto* box = named(new TrendCheckBox(QLatin1String(captions[n - 1]), this), indexedName("CkDraw", n));
         box->SetState(n <= 2 ? 1 : 0);

@@ -39,9 +39,10 @@ int16_t frmMain::RunGraph(int16_t maxretry) {
             lblDebugBuf->setText(QString());
             continue;
         }
-        const QString line = QString::number(attempt) + QStringLiteral(") ") +
-                             General::RunGraphMessage(err, packet.GetErrorCode(), cmdin, packet.GetResponseCode(),
-                                                      packet.GetResponseCodeMessage());
+        const QString line =
+            QString::number(attempt) + QStringLiteral(") ") +
+            General::RunGraphMessage(err, packet.GetErrorCode(), cmdin, packet.GetResponseCode(),
+                                     packet.GetResponseCodeMessage());
         Util::AggiornaLog(line + QStringLiteral(" (RunGraph)"), false);
         ++s.TrendErrorCount;
         TrendWindowSeam::SetErrRunGraph(QString::number(s.TrendErrorCount) + QStringLiteral(" ") + line);
@@ -52,8 +53,8 @@ int16_t frmMain::RunGraph(int16_t maxretry) {
 int16_t frmMain::CollectTrendFrames(int16_t maxretry) {
     const int16_t result = RunGraph(maxretry);
     if (result != PacketOk) return result;
-    for (int k = 0; k < MaxTrendFramesPerTick && m_Packet && General::OperationBusy(OpTrend) &&
-                    m_Packet->FrameWaiting();
+    for (int k = 0;
+         k < MaxTrendFramesPerTick && m_Packet && General::OperationBusy(OpTrend) && m_Packet->FrameWaiting();
          ++k)
         if (RunGraph(1) != PacketOk) break;
     return result;

@@ -61,7 +61,8 @@ TrendStart StartGrafico() {
         BeginOperation(OpTrend);
         return TrendStart::Started;
     } catch (const std::exception& e) {
-        Util::ReportSubError({kRuntimeInternal, QString::fromLocal8Bit(e.what())}, QStringLiteral("StartGrafico"));
+        Util::ReportSubError({kRuntimeInternal, QString::fromLocal8Bit(e.what())},
+                             QStringLiteral("StartGrafico"));
         return TrendStart::Failed;
     }
 }
@@ -69,7 +70,8 @@ TrendStart StartGrafico() {
 TrendStop StopGrafico() {
     if (programState().ComMode != ComModeRS232) return TrendStop::NotRs232;
     if (!OperationBusy(OpTrend)) return TrendStop::NotRunning;
-    if (!Seams::HARTRunRequest(kStreamCommand, kStreamParameter, kStop, kMaxRetry)) return TrendStop::NotAnswered;
+    if (!Seams::HARTRunRequest(kStreamCommand, kStreamParameter, kStop, kMaxRetry))
+        return TrendStop::NotAnswered;
     EndOperation(OpTrend);
     return TrendStop::Stopped;
 }

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <bit>
+#include <cmath>
 #include <climits>
 
 namespace {
@@ -196,6 +197,35 @@ private slots:
         QCOMPARE(sample.data.size(), 12);
         link.vp().stopStream();
         QTRY_COMPARE(ask(link, QByteArray()).result, qvlib::kExchangeTimeout);
+    }
+
+    void streamsAtItsPeriodWithScriptedWaveformsAndFaults() {
+        VirtualPositioner& vp = link.vp();
+        vp.clearStreamJournal();
+        vp.setStreamWaveform(VpStreamChannel::ActPos, VpWaveform{VpWaveform::Kind::Ramp, 1000, 400, 4});
+        vp.setStreamWaveform(VpStreamChannel::PA, VpWaveform{VpWaveform::Kind::Step, 100, 50, 4});
+        vp.setStreamWaveform(VpStreamChannel::PI, VpWaveform{VpWaveform::Kind::Sine, 0, 1000, 4});
+        vp.setStreamFault(VpStreamFault::Silence, 2);
+        const int first = vp.streamFramesSent();
+        vp.startStream(2.5);
+        QTRY_VERIFY(vp.streamJournal().size() >= 40);
+        vp.stopStream();
+        const QList<VpStreamRecord> frames = vp.streamJournal();
+        // Two frames silenced, the rest sent; the period kept on average to the microsecond
+        // scale (the tick of the thread may be late, never early on average).
+        QVERIFY(!frames[0].sent && !frames[1].sent && frames[2].sent);
+        const double spanMs =
+            std::chrono::duration<double, std::milli>(frames[39].sentAt - frames[0].sentAt).count();
+        QVERIFY2(spanMs >= 39 * 2.5 - 1 && spanMs < 39 * 2.5 + 20, qPrintable(QString::number(spanMs)));
+        for (const VpStreamRecord& r : frames.mid(0, 8)) {
+            const int n = r.index - first;
+            QCOMPARE(r.values[0], int16_t(1000 + 100 * (n % 4)));                       // ramp
+            QCOMPARE(r.values[2], int16_t(n % 4 >= 2 ? 150 : 100));                     // step
+            QCOMPARE(r.values[4], int16_t(std::lround(1000 * std::sin(M_PI / 2 * n)))); // sine
+        }
+        for (VpStreamChannel c : {VpStreamChannel::ActPos, VpStreamChannel::PA, VpStreamChannel::PI})
+            vp.setStreamWaveform(c, std::nullopt);
+        QTRY_COMPARE(ask(link, QByteArray()).result, qvlib::kExchangeTimeout); // drained
     }
 
     void runsEveryRequestCodeThroughTheCalibrationStatus_data() {
