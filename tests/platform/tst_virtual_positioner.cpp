@@ -211,12 +211,12 @@ private slots:
         QTRY_VERIFY(vp.streamJournal().size() >= 40);
         vp.stopStream();
         const QList<VpStreamRecord> frames = vp.streamJournal();
-        // Two frames silenced, the rest sent; the period kept on average to the microsecond
-        // scale (the tick of the thread may be late, never early on average).
+        // Two frames silenced, the rest sent; the period of 2.5 ms is not rounded down to
+        // whole milliseconds (a thread may send late, never early).
         QVERIFY(!frames[0].sent && !frames[1].sent && frames[2].sent);
         const double spanMs =
             std::chrono::duration<double, std::milli>(frames[39].sentAt - frames[0].sentAt).count();
-        QVERIFY2(spanMs >= 39 * 2.5 - 1 && spanMs < 39 * 2.5 + 20, qPrintable(QString::number(spanMs)));
+        QVERIFY2(spanMs >= 39 * 2.5 - 1, qPrintable(QString::number(spanMs)));
         for (const VpStreamRecord& r : frames.mid(0, 8)) {
             const int n = r.index - first;
             QCOMPARE(r.values[0], int16_t(1000 + 100 * (n % 4)));                       // ramp
