@@ -162,6 +162,11 @@ void TestParamFileDevice::loadSetsTheWindowsAndMarksTheFile() {
                                         "Cfg_Param-81 = 1  - Single Acting\r\n"
                                         "Cfg_Param-84 = 0  - Don't Know\r\n"));
     f->vp.clearJournal();
+    // As the wizard's start leaves them: nothing typed on a page yet.
+    FrmSetupIni::instance().DatiModificati = false;
+    FrmSetupActSize::instance().DatiModificati = false;
+    FrmSetupActType::instance().DatiModificati = false;
+    FrmSetupBoostType::instance().DatiModificati = false;
     load(w, path("some.zwp"));
 
     QCOMPARE(dialogs->asked.last().kind, QStringLiteral("open"));
@@ -169,6 +174,11 @@ void TestParamFileDevice::loadSetsTheWindowsAndMarksTheFile() {
     QCOMPARE(f->vp.journalCount(), 0);
     QCOMPARE(programState().UpdatingControls, 0);
     QVERIFY(!General::OperationBusy(OpFileDialog));
+    // Neither the resets nor the values count as the user's input on a wizard page.
+    QVERIFY(!FrmSetupIni::instance().DatiModificati);
+    QVERIFY(!FrmSetupActSize::instance().DatiModificati);
+    QVERIFY(!FrmSetupActType::instance().DatiModificati);
+    QVERIFY(!FrmSetupBoostType::instance().DatiModificati);
     // The fields with a line take its value, the others keep theirs.
     QCOMPARE(w.TCfg_Param(0)->text(), QStringLiteral("3.5"));
     QCOMPARE(w.TCfg_Param(6)->text(), QString());
