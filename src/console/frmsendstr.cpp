@@ -110,7 +110,11 @@ void FrmSendStr::CmdAnnulla_Click() {
 
 void FrmSendStr::CmdInvia_Click() {
     if (m_sending) return;
-    if (!AccessRules::stillAllowed(m_source)) return;
+    if (!AccessRules::stillAllowed(m_source)) {
+        showError(QStringLiteral("Not sent: ") + AccessRules::refusedReason());
+        AccessRules::ReportRefused(windowTitle() + QStringLiteral(" ") + LbNomePar->text().trimmed());
+        return;
+    }
     const QString text = TStrGen->text();
     const QString error = SendStr::CheckText(text, m_vars);
     if (!error.isEmpty()) {

@@ -23,8 +23,8 @@ public:
     explicit FrmSendStr(QWidget* parent = nullptr);
 
     // Hides LbErr; sets LbNomePar, TStrGen and the public variables. The source is the
-    // box whose access rule allowed the opening: Send checks it again and does nothing
-    // once it is no longer allowed.
+    // box whose access rule allowed the opening: Send checks it again and, once it is no
+    // longer allowed, sends nothing and says so in LbErr and the event list.
     void Open(const QString& name, const QString& text, const SendStrVars& vars,
               std::optional<AccessSource> source);
     // Shows the window modeless, centred on the screen (or, when it is open already,

@@ -9,6 +9,7 @@
 #include "console/frmsendstr.h"
 #include "console/sendpar_logic.h"
 #include "console/sendstr_logic.h"
+#include "link/eventlist.h"
 #include "link/program_state.h"
 #include "mainroad_fixture.h"
 #include "test_env.h"
@@ -166,6 +167,7 @@ void TestIdentityEditor::readFirstOnlyWhenABoxTheWriteNeedsIsEmpty() {
     QVERIFY(editor.isVisible());
     QCOMPARE(editor.LbNomePar->text(), QStringLiteral("Tag"));
     QCOMPARE(editor.TStrGen->text(), w().txtHARTTag->text());
+    QCOMPARE(editor.TStrGen->selectedText(), editor.TStrGen->text()); // ready to be typed over
     QCOMPARE(int(editor.vars().HARTparcmd), 1);
     QVERIFY(!editor.LbErr->isVisible());
     QCOMPARE(w().txtHARTDate->text(), QStringLiteral("12/24/2025")); // the read filled it
@@ -245,8 +247,13 @@ void TestIdentityEditor::sendChecksTheAccessRuleAgain() {
     QVERIFY(!w().txtHARTTag->isEnabled());
     FrmSendStr& editor = FrmSendStr::instance();
     editor.TStrGen->setText(QStringLiteral("PV-303"));
+    eventList().clear();
     editor.CmdInvia->click();
     QVERIFY(sent().isEmpty());
+    QVERIFY(editor.isVisible());
+    QCOMPARE(editor.LbErr->text(), QStringLiteral("Not sent: ") + AccessRules::refusedReason());
+    QCOMPARE(eventList().count(), 1);
+    QVERIFY(eventList().line(0).contains(QStringLiteral("Parameter Send Tag: not sent")));
 }
 
 void TestIdentityEditor::pollingAddressWithoutIdentification() {
