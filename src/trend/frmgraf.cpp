@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -196,6 +197,9 @@ void FrmGraf::buildControls() {
     }
     PicAsseX->setFixedSize(820, 28);
     PicAsseX->SetPictureFont(bandFont);
+    // The captions stand in white on the dark end of the bands' gradient.
+    for (Trend::PictureBox* band : {picAsseY1, picAsseY2, PicAsseX})
+        band->SetForeColor(0xFFFFFF);
     plot->addWidget(picAsseY1, 0, 0);
     plot->addWidget(PicCrv, 0, 1);
     plot->addWidget(picAsseY2, 0, 2);
@@ -702,6 +706,18 @@ void FrmGraf::changeEvent(QEvent* event) {
 
 bool FrmGraf::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) Form_KeyDown(keyCode(static_cast<QKeyEvent*>(event)->key()));
+    // A picture keeps its drawing through a resize only at the top-left: the plot and the
+    // caption bands are drawn again on their new size once the resize is through.
+    if (event->type() == QEvent::Resize) {
+        if (watched == PicCrv)
+            QTimer::singleShot(0, this, [this] { m_grafico->RefreshView(); });
+        else if (watched == PicAsseX)
+            QTimer::singleShot(0, this, [this] { m_grafico->LogoX().Draw(); });
+        else if (watched == picAsseY1)
+            QTimer::singleShot(0, this, [this] { m_grafico->LogoY().Draw(); });
+        else if (watched == picAsseY2)
+            QTimer::singleShot(0, this, [this] { m_grafico->LogoY2().Draw(); });
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -228,6 +228,20 @@ private slots:
         QVERIFY(!g().LbActPosition->isEnabled());
     }
 
+    void stopClickedWhileTheTickWaitsIsNotUndone() {
+        start();
+        Fixture::useReplyTimeout(200);
+        const int logBefore = int(logLines().size());
+        // The click arrives at the read's yield point, before the stream is read.
+        QTimer::singleShot(0, this, [this] { g().CmdStartGraf_Click(); });
+        tick();
+        QCOMPARE(streamActions(vp()), QList<int>({1, 2})); // no restart of a stopped stream
+        QVERIFY(!General::OperationBusy(OpTrend));
+        QVERIFY(!w().TimerGraf->isActive());
+        QCOMPARE(logLines().size(), logBefore); // no read of a stopped stream timed out
+        QCOMPARE(g().CmdStartGraf->text(), QStringLiteral("Start"));
+    }
+
     void stopNotConfirmedKeepsTheTrendAndTheCaption() {
         start();
         Fixture::useReplyTimeout(30);
