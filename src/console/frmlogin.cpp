@@ -199,8 +199,14 @@ void frmChPwd::CmdOK_Click() {
     const Login::ChangeCheck check =
         Login::checkChange(level, txtPassword[0]->text(), txtPassword[1]->text(), txtPassword[2]->text());
     if (check == Login::ChangeCheck::Accepted) {
-        Login::storeLevelPassword(level, txtPassword[1]->text());
-        hideAndForget();
+        if (Login::storeLevelPassword(level, txtPassword[1]->text())) {
+            hideAndForget();
+            return;
+        }
+        // Not saved: the window stays open, and both the message window and the event
+        // list say so.
+        General::MsgBoxMessage(Login::notSavedText(), MsgExclamation, windowTitle(), false);
+        General::MsgBoxMessage(Login::notSavedText(), MsgExclamation, windowTitle(), true);
         return;
     }
     if (check == Login::ChangeCheck::WrongPassword) {

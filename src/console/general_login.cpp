@@ -87,11 +87,18 @@ int changeCheckStyle(ChangeCheck check) {
     return check == ChangeCheck::NotLoggedIn ? MsgExclamation : MsgInformation;
 }
 
-void storeLevelPassword(int level, const QString& newPassword) {
-    if (level < 1 || level > LevelCount) return;
+bool storeLevelPassword(int level, const QString& newPassword) {
+    if (level < 1 || level > LevelCount) return false;
     const QString value = PasswordHash::protect(newPassword);
+    // Not saved: the old password stays in force, now and after the next start.
+    if (!Settings::WritePassword(level, value)) return false;
     programState().LevelPasswords[level - 1] = value;
-    Settings::WritePassword(level, value);
+    return true;
+}
+
+QString notSavedText() {
+    return QStringLiteral("The new password could not be saved (the settings file cannot be written): the "
+                          "old password is still valid.");
 }
 
 } // namespace Login

@@ -33,9 +33,12 @@ ChangeCheck checkChange(int level, const QString& oldPassword, const QString& ne
 QString changeCheckText(ChangeCheck check);
 int changeCheckStyle(ChangeCheck check);
 
-// Stores the new password of a level (1..3) in protected form, in memory and at once
-// under the level's settings key.
-void storeLevelPassword(int level, const QString& newPassword);
+// Stores the new password of a level (1..3) in protected form under the level's
+// settings key at once and, only when the file took it, in memory; false when it could
+// not be saved (the old password stays in force).
+bool storeLevelPassword(int level, const QString& newPassword);
+// What the change-password window says when the new password could not be saved.
+QString notSavedText();
 
 } // namespace Login
 

@@ -43,6 +43,29 @@ void Write(const QString& section, const QString& key, const QString& text) {
             false);
 }
 
+bool WriteVerified(const QString& section, const QString& key, const QString& text) {
+    const QString path = section + u'/' + key;
+    QSettings store(Application, Application);
+    const QVariant before = store.value(path);
+    store.setValue(path, text);
+    store.sync();
+    bool saved = store.status() != QSettings::AccessError;
+    if (saved) {
+        const QSettings check(Application, Application);
+        saved = SettingText::Of(check.value(path)) == text;
+    }
+    if (!saved) {
+        if (before.isValid())
+            store.setValue(path, before);
+        else
+            store.remove(path);
+        Util::AggiornaLog(
+            QStringLiteral("The setting %1/%2 could not be saved in %3").arg(section, key, store.fileName()),
+            false);
+    }
+    return saved;
+}
+
 int ToWholeNumber(const QString& text) {
     const double value = GestGen::RoundHalfEven(GestGen::ValSingle(text));
     if (std::isnan(value)) return 0;
@@ -104,9 +127,9 @@ QString ReadPassword(int level) {
     return key.isEmpty() ? QString() : Read(SectionConfig, key, QString());
 }
 
-void WritePassword(int level, const QString& protectedText) {
+bool WritePassword(int level, const QString& protectedText) {
     const QString key = PasswordKey(level);
-    if (!key.isEmpty()) Write(SectionConfig, key, protectedText);
+    return !key.isEmpty() && WriteVerified(SectionConfig, key, protectedText);
 }
 
 } // namespace Settings

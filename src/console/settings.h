@@ -18,6 +18,12 @@ inline const QString SectionHart = QStringLiteral("HART");
 // and write as text.
 QString Read(const QString& section, const QString& key, const QString& defaultText);
 void Write(const QString& section, const QString& key, const QString& text);
+// A write whose outcome matters: true only when the file took it. Refused access, or a
+// value that does not read back, is a failure (a line of the file the store cannot
+// parse is not: the value is saved all the same); the key then keeps the value it had,
+// so that a later save of another setting does not store it after all, and the
+// failure goes to the log.
+bool WriteVerified(const QString& section, const QString& key, const QString& text);
 
 // A stored number as the tool reads it: ValSingle, rounded halves to even, kept within
 // the 16-bit range.
@@ -44,6 +50,7 @@ void WriteSendReceiveMode(int mode);
 // "AdvancedExtraPwd"), in protected form; "" when missing or for another level.
 QString PasswordKey(int level);
 QString ReadPassword(int level);
-void WritePassword(int level, const QString& protectedText);
+// True when the settings file took the value (WriteVerified).
+bool WritePassword(int level, const QString& protectedText);
 
 } // namespace Settings

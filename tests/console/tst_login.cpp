@@ -110,6 +110,7 @@ private slots:
     void changePassword();
     void changePasswordWindow();
     void changeOnlyTouchesTheLoggedInLevel();
+    void unsavedChangeKeepsTheOldPassword();
 
     void windowTexts_data();
     void windowTexts();
@@ -642,6 +643,42 @@ void TestLogin::changeOnlyTouchesTheLoggedInLevel() {
     QCOMPARE(Login::matchLevel(QStringLiteral("newAdv")), 2);
     QCOMPARE(Login::matchLevel(kDefaults[1]), 0);
     QCOMPARE(Login::matchLevel(kDefaults[0]), 1);
+}
+
+void TestLogin::unsavedChangeKeepsTheOldPassword() {
+    General::LoadPasswordsFrom(m_defaults);
+    programState().PasswordLevel = 2;
+    MainTree main;
+    LoginHandlers::MnuCambioPwd_Click(main.window.get());
+    frmChPwd* w = frmChPwd::instance();
+    w->Form_Activate();
+    // The settings file cannot be written: a folder stands where it should be.
+    const QString file = settingsFile();
+    const QString aside = file + QStringLiteral(".aside");
+    QFile::remove(aside);
+    QVERIFY(QFile::rename(file, aside));
+    QVERIFY(QDir().mkdir(file));
+    w->findChild<QLineEdit*>(QStringLiteral("txtPassword_0"))->setText(kDefaults[1]);
+    w->findChild<QLineEdit*>(QStringLiteral("txtPassword_1"))->setText(QStringLiteral("unsaved2"));
+    w->findChild<QLineEdit*>(QStringLiteral("txtPassword_2"))->setText(QStringLiteral("unsaved2"));
+    w->findChild<QPushButton*>(QStringLiteral("CmdOK"))->click();
+
+    QVERIFY(w->isVisible());
+    QCOMPARE(eventList().count(), 1);
+    QVERIFY2(lastEvent().startsWith(QStringLiteral("War: ")) && lastEvent().endsWith(Login::notSavedText()),
+             qPrintable(lastEvent()));
+    QCOMPARE(Login::matchLevel(kDefaults[1]), 2);
+    QCOMPARE(Login::matchLevel(QStringLiteral("unsaved2")), 0);
+
+    // The file is back; a later save of another setting does not store the refused
+    // password after all, and the next start finds the old one in force.
+    QVERIFY(QDir().rmdir(file));
+    QVERIFY(QFile::rename(aside, file));
+    Settings::WriteMeasUnits(1);
+    resetProgramState();
+    General::LoadPasswordsFrom(m_defaults);
+    QCOMPARE(Login::matchLevel(kDefaults[1]), 2);
+    QCOMPARE(Login::matchLevel(QStringLiteral("unsaved2")), 0);
 }
 
 void TestLogin::windowTexts_data() {
