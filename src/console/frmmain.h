@@ -182,19 +182,38 @@ public:
     QTimer* TimerGraf = nullptr;    // trend samples; 60 ms, one shot re-armed by each tick
     QTimer* TimerEnd = nullptr;     // exit; 200 ms, one shot
 
-    // ---- Navigation to other windows ---------------------------------------------
-    // The buttons and menu entries that only open another window stay disabled until
-    // the window's owner registers how to open it (whatever the access rules say
-    // meanwhile); from then on they follow the state the rules last asked for.
+    // ---- Navigation to other windows, and entries whose work is not built yet -----
+    // Each value below gates the buttons and menu entries beside it. They stay disabled
+    // until their owner registers what a click does (setNavigationTarget), whatever the
+    // access rules say meanwhile; from then on they follow the state the rules last
+    // asked for. The window connects their clicks to the gate: the owner registers its
+    // handler here and connects nothing itself, so a control never runs twice and never
+    // looks usable while clicking it would do nothing.
+    //   Owner of a new window or entry: add nothing to a list elsewhere; once the work
+    //   is there, call (in its own start-up code or the window's connectNavigation)
+    //     w->setNavigationTarget(frmMain::Navigation::ParameterFileSave, [w] { ... });
+    //   A button gated here sits in a holder widget of its own ("<name>Holder"), which
+    //   the gate switches; the button keeps the state the rules give it.
     enum class Navigation {
-        EventList,      // CmdDiag: FrmLog, modal
-        CurveEditor,    // CmdTranFuncCurve: FrmTable, modeless
-        DigitalOutputs, // CmdDigitalOutputs: FrmDigOutsCfg.InitForm, then modeless
-        TrendWindow,    // MnuGraph and CmdGraph: FrmGraf, modeless
-        Login,          // MnuLogin and CmdLogin: frmLogin, modeless
+        EventList,         // CmdDiag: FrmLog, modal
+        CurveEditor,       // CmdTranFuncCurve: FrmTable, modeless
+        DigitalOutputs,    // CmdDigitalOutputs: FrmDigOutsCfg.InitForm, then modeless
+        TrendWindow,       // MnuGraph and CmdGraph: FrmGraf, modeless
+        Login,             // MnuLogin and CmdLogin: frmLogin, modeless
+        ParameterFileSave, // MnuSave: write a parameter file
+        ParameterFileLoad, // MnuLoad: read a parameter file
+        Report,            // MnuReport: the diagnostic report
+        VersionsWindow,    // MnuInfo: frmAbout
+        RecorderStatus,    // MnuStatusRec: the CSV recorder FrmCfgRec
+        RecorderStartStop, // MnuStartStopRec: start or stop the CSV recording
+        DevicePolling,     // CmdPoll: poll the polling addresses
+        DPOffsetMapCopy,   // CmdDPOffsetMap: DP 01-08 := DP 00
     };
+    static constexpr int NavigationCount = int(Navigation::DPOffsetMapCopy) + 1;
     void setNavigationTarget(Navigation which, std::function<void()> open);
     bool hasNavigationTarget(Navigation which) const;
+    // What a click of the gated control does: runs the registered target (none: nothing).
+    void openNavigation(Navigation which);
 
     // Click handlers of the navigation controls (the tests and other windows call them
     // as the original called the events).
@@ -435,7 +454,7 @@ private:
     std::array<QPushButton*, 2> m_CmdREQ110{};
     std::array<QAction*, 2> m_MnuSistemaMisura{};
 
-    std::array<NavigationGate*, 5> m_navGates{};
+    std::array<NavigationGate*, NavigationCount> m_navGates{};
     DiagIndicator* m_diagIndicator = nullptr; // CmdDiag's look for the event list
 
     StartupEnvironment m_environment;

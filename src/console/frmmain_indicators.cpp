@@ -80,6 +80,27 @@ void frmMain::connectNavigation() {
     m_navGates[slot(Navigation::TrendWindow)]->addButton(CmdGraph);
     m_navGates[slot(Navigation::Login)]->addAction(MnuLogin);
     m_navGates[slot(Navigation::Login)]->addButton(CmdLogin);
+    // Entries whose work arrives with its owner: the gate runs what the owner registers.
+    const std::pair<Navigation, QAction*> entries[] = {
+        {Navigation::ParameterFileSave, MnuSave},
+        {Navigation::ParameterFileLoad, MnuLoad},
+        {Navigation::Report, MnuReport},
+        {Navigation::VersionsWindow, MnuInfo},
+        {Navigation::RecorderStatus, MnuStatusRec},
+        {Navigation::RecorderStartStop, MnuStartStopRec},
+    };
+    for (const auto& [which, action] : entries) {
+        m_navGates[slot(which)]->addAction(action);
+        connect(action, &QAction::triggered, this, [this, which = which] { openNavigation(which); });
+    }
+    const std::pair<Navigation, QPushButton*> buttons[] = {
+        {Navigation::DevicePolling, CmdPoll},
+        {Navigation::DPOffsetMapCopy, CmdDPOffsetMap},
+    };
+    for (const auto& [which, button] : buttons) {
+        m_navGates[slot(which)]->addButton(button);
+        connect(button, &QPushButton::clicked, this, [this, which = which] { openNavigation(which); });
+    }
 
     // The event list, the login window, the curve editor and the trend window are there
     // from the start.
@@ -112,6 +133,10 @@ void frmMain::setNavigationTarget(Navigation which, std::function<void()> open) 
 
 bool frmMain::hasNavigationTarget(Navigation which) const {
     return m_navGates[slot(which)]->hasTarget();
+}
+
+void frmMain::openNavigation(Navigation which) {
+    m_navGates[slot(which)]->open();
 }
 
 void frmMain::CmdDiag_Click() {

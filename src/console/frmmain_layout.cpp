@@ -879,7 +879,7 @@ QWidget* frmMain::buildHartPage() {
     addParamRow(ag, caption(address, QStringLiteral(" Long Address")), txtLongAddress);
     CmdPoll = makeButton(address, QStringLiteral("CmdPoll"), QStringLiteral("Poll Device"));
     normalWeight(CmdPoll);
-    ag->addWidget(CmdPoll, 0, 1, Qt::AlignRight);
+    ag->addWidget(navigationHolder(CmdPoll), 0, 1, Qt::AlignRight);
     CmbHARTMode = makeList(address, QStringLiteral("CmbHARTMode"));
     normalWeight(CmbHARTMode);
     addParamRow(ag, caption(address, QStringLiteral(" HART Timing Mode")), CmbHARTMode);
@@ -991,7 +991,7 @@ QWidget* frmMain::buildAdvPage() {
     dp->body()->addLayout(dg);
     CmdDPOffsetMap = makeButton(dp, QStringLiteral("CmdDPOffsetMap"), QStringLiteral("Set DP 01-08 = DP 00"));
     auto* db = new QHBoxLayout;
-    db->addWidget(CmdDPOffsetMap);
+    db->addWidget(navigationHolder(CmdDPOffsetMap));
     db->addStretch(1);
     dp->body()->addLayout(db);
     dp->body()->addStretch(1);

@@ -80,6 +80,8 @@ private slots:
     void waitAbortWithNothingRunningOnlyHides();
     void resultWindowHidesAndStays();
     void navigationStaysDisabledWithoutTarget();
+    void entriesWaitForTheirOwner_data();
+    void entriesWaitForTheirOwner();
     void tabClickOnlySwitchesPage();
 };
 
@@ -135,10 +137,11 @@ void TstIndicators::lampPollButtonAndColdStart() {
     General::SetCommLed(kCommLedFailed);
     QCOMPARE(w.ShLedComm->grab().toImage().pixelColor(w.ShLedComm->rect().center()), QColor(255, 0, 0));
 
+    // The button's own state (its holder waits for the polling to be there).
     General::EnablePollButton(false);
-    QVERIFY(!w.CmdPoll->isEnabled());
+    QVERIFY(!w.CmdPoll->isEnabledTo(w.CmdPoll->parentWidget()));
     General::EnablePollButton(true);
-    QVERIFY(w.CmdPoll->isEnabled());
+    QVERIFY(w.CmdPoll->isEnabledTo(w.CmdPoll->parentWidget()));
 
     // A lamp coloured through its palette (the status words) paints its circle only.
     w.SSTabMain->setCurrentIndex(0);
@@ -343,6 +346,49 @@ void TstIndicators::navigationStaysDisabledWithoutTarget() {
     QVERIFY(w.hasNavigationTarget(Nav::CurveEditor));
     // Its holder is not held off (the tab page and the rules decide).
     QVERIFY(!w.CmdTranFuncCurve->parentWidget()->testAttribute(Qt::WA_ForceDisabled));
+}
+
+void TstIndicators::entriesWaitForTheirOwner_data() {
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("control");
+    using Nav = frmMain::Navigation;
+    QTest::newRow("save") << int(Nav::ParameterFileSave) << "MnuSave";
+    QTest::newRow("load") << int(Nav::ParameterFileLoad) << "MnuLoad";
+    QTest::newRow("report") << int(Nav::Report) << "MnuReport";
+    QTest::newRow("versions") << int(Nav::VersionsWindow) << "MnuInfo";
+    QTest::newRow("recorder status") << int(Nav::RecorderStatus) << "MnuStatusRec";
+    QTest::newRow("recorder start") << int(Nav::RecorderStartStop) << "MnuStartStopRec";
+    QTest::newRow("polling") << int(Nav::DevicePolling) << "CmdPoll";
+    QTest::newRow("DP offset map") << int(Nav::DPOffsetMapCopy) << "CmdDPOffsetMap";
+}
+
+void TstIndicators::entriesWaitForTheirOwner() {
+    // An entry whose work is not there yet cannot be used, whatever the rules say;
+    // once its owner registers, a click runs the owner's handler once.
+    QFETCH(int, which);
+    QFETCH(QString, control);
+    frmMain w;
+    for (int tab = 0; tab < w.SSTabMain->count(); ++tab)
+        w.SSTabMain->setTabEnabled(tab, true); // as a login at level 3 leaves them
+    const auto nav = frmMain::Navigation(which);
+    auto* action = w.findChild<QAction*>(control);
+    auto* button = w.findChild<QPushButton*>(control);
+    QVERIFY(action || button);
+    const auto setEnabled = [&](bool on) { action ? action->setEnabled(on) : button->setEnabled(on); };
+    const auto enabled = [&] { return action ? action->isEnabled() : button->isEnabled(); };
+    const auto click = [&] { action ? action->trigger() : button->click(); };
+    setEnabled(true); // as the rules may ask
+    if (!w.hasNavigationTarget(nav)) {
+        QVERIFY(!enabled());
+        click();
+    }
+    int runs = 0;
+    w.setNavigationTarget(nav, [&runs] { ++runs; });
+    QVERIFY(enabled());
+    click();
+    QCOMPARE(runs, 1);
+    setEnabled(false); // from now on the rules decide
+    QVERIFY(!enabled());
 }
 
 void TstIndicators::tabClickOnlySwitchesPage() {
