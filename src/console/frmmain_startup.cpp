@@ -104,8 +104,9 @@ void frmMain::connectStartup() {
     });
 
     connect(MnuExit, &QAction::triggered, this, &frmMain::MnuExit_Click);
-    connect(MnuInfo, &QAction::triggered, this, &frmMain::MnuInfo_Click);
-    connect(CmdPoll, &QPushButton::clicked, this, &frmMain::CmdPoll_Click);
+    // Their navigation gates run them on a click (connectNavigation connects the controls).
+    setNavigationTarget(Navigation::VersionsWindow, [this] { MnuInfo_Click(); });
+    setNavigationTarget(Navigation::DevicePolling, [this] { CmdPoll_Click(); });
     connect(CmbHARTMode, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) CmbHARTMode_Click();
     });
