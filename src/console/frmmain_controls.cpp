@@ -62,9 +62,10 @@ void frmMain::connectParamControls() {
         if (QComboBox* list = m_CmbCfg_Param[size_t(n)])
             connect(list, &QComboBox::activated, this, [this, n] { CmbCfg_Param_Click(n); });
     connect(CckTuningMONO, &QCheckBox::clicked, this, &frmMain::CckTuningMONO_Click);
-    connect(CmdDPOffsetMap, &QPushButton::clicked, this, &frmMain::CmdDPOffsetMap_Click);
-    connect(MnuSave, &QAction::triggered, this, &frmMain::MnuSave_Click);
-    connect(MnuLoad, &QAction::triggered, this, &frmMain::MnuLoad_Click);
+    // Their navigation gates run them on a click (connectNavigation connects the controls).
+    setNavigationTarget(Navigation::DPOffsetMapCopy, [this] { CmdDPOffsetMap_Click(); });
+    setNavigationTarget(Navigation::ParameterFileSave, [this] { MnuSave_Click(); });
+    setNavigationTarget(Navigation::ParameterFileLoad, [this] { MnuLoad_Click(); });
 }
 
 void frmMain::CckCfg_Param_Click(int index) {
