@@ -58,6 +58,7 @@ private slots:
     void cleanup() {
         packet.reset();
         vpLink.close();
+        qputenv("TARLIX_REPLY_TIMEOUT_MS", QByteArray::number(kReplyTimeoutMs));
     }
 
     void identifies() {
@@ -201,6 +202,9 @@ private slots:
     }
 
     void collectsStreamedSamples() {
+        // A receive-only read waits for the next stream frame: its time-out must lie
+        // well above the stream period, or a loaded machine makes a frame look missing.
+        qputenv("TARLIX_REPLY_TIMEOUT_MS", "2000");
         identify();
         QCOMPARE(request(150, 1, "1"), int16_t(PacketOk));
         for (int k = 0; k < 3; ++k) {

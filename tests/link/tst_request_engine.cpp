@@ -85,6 +85,9 @@ private:
     void identify();
     // The commands the positioner received, once it has received at least atLeast.
     QList<int> commandsSent(int atLeast = 0) const;
+    // From here on the device stays silent: each time-out costs milliseconds, not the
+    // time-out that answered requests get.
+    void silenceFromHereOn();
 
     std::unique_ptr<VirtualPositioner> vp_;
     FakeLinkHost host_;
@@ -94,12 +97,12 @@ private:
 
 void TestRequestEngine::initTestCase() {
     TestEnv::isolateSettings();
-    // Silence must cost milliseconds, not the real reply time-out.
-    qputenv("TARLIX_REPLY_TIMEOUT_MS", "40");
     qputenv("TARLIX_GAP_TIMEOUT_MS", "20");
 }
 
 void TestRequestEngine::init() {
+    // A reply the test expects must never miss its time-out on a loaded machine.
+    qputenv("TARLIX_REPLY_TIMEOUT_MS", "1000");
     resetProgramState();
     eventList().clear();
     LinkFixture::useFreshLogFile();
@@ -141,6 +144,11 @@ QList<int> TestRequestEngine::commandsSent(int atLeast) const {
     for (const VpRequest& r : vp_->journal())
         commands.append(r.command);
     return commands;
+}
+
+void TestRequestEngine::silenceFromHereOn() {
+    qputenv("TARLIX_REPLY_TIMEOUT_MS", "40");
+    vp_->setFault(VpFault::Silence);
 }
 
 void TestRequestEngine::failedAttemptTexts_data() {
@@ -240,7 +248,7 @@ void TestRequestEngine::fiveTimeoutsLogFivePostOneAndResynchronise() {
     QVERIFY(openPort());
     identify();
     const int32_t firstHandle = programState().ComPortHandle;
-    vp_->setFault(VpFault::Silence);
+    silenceFromHereOn();
 
     QVERIFY(!RequestEngine::HARTRunRequest(host_, kReadInt, kParameter, QString(), 5));
 
@@ -276,7 +284,7 @@ void TestRequestEngine::fiveTimeoutsLogFivePostOneAndResynchronise() {
 
 void TestRequestEngine::identificationTimeoutsSendNoResynchronisation() {
     QVERIFY(openPort());
-    vp_->setFault(VpFault::Silence);
+    silenceFromHereOn();
 
     // Blank long address: the identification times out five times, and the real
     // request never follows.
@@ -592,7 +600,7 @@ void TestRequestEngine::modemTimeoutOffersTheDefaultTimingMode() {
     identify();
     host_.modeIndex = mode;
     host_.answerYes = answerYes;
-    vp_->setFault(VpFault::Silence);
+    silenceFromHereOn();
 
     QVERIFY(!requestSucceeded(
         RequestEngine::RunFrontRequest(host_, RequestOrigin(origin), kReadInt, kParameter, QString(), 3)));
