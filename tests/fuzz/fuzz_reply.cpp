@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -96,10 +97,18 @@ private:
     }
 };
 
-// Kept for the whole process and never destroyed: libFuzzer and the replay end the
-// process without unwinding the application object.
+// Kept for the whole process: libFuzzer and the replay end it through exit(), without
+// unwinding. The window and the application go at exit, before Qt's own statics: the
+// font database holds fontconfig's patterns, which otherwise stay behind unreleased.
 QApplication* g_app = nullptr;
 frmMain* g_main = nullptr;
+
+void releaseApplication() {
+    delete g_main;
+    g_main = nullptr;
+    delete g_app;
+    g_app = nullptr;
+}
 
 struct Run {
     RecordingPacketHost host;
@@ -136,6 +145,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_LOGGING_RULES", "*.debug=false;*.warning=false");
     g_app = new QApplication(*argc, *argv);
     g_main = new frmMain();
+    std::atexit(releaseApplication);
     return 0;
 }
 
