@@ -174,10 +174,10 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    // A run lasts minutes: give each test function time for it (Qt Test's watchdog
-    // ends a function after five minutes otherwise).
+    // Runs last minutes: give them time. Qt Test's watchdog ends the program after five
+    // minutes otherwise, and here it counted from the program's start, not per function.
     const int seconds = envSeconds("TARLIX_SOAK_SECONDS", 600);
-    qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((2 * seconds + 300) * 1000));
+    qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((8 * seconds + 600) * 1000));
     QApplication app(argc, argv);
     BenchSoak soak;
     return QTest::qExec(&soak, argc, argv);
