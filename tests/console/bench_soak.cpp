@@ -7,7 +7,8 @@
 //                    counts the link lost and downloads the configuration again);
 //   adapterReplaced  the pseudo-terminal vanishes and a new one appears behind the same
 //                    COM mapping, as a USB adapter pulled and plugged in again.
-// TARLIX_SOAK_SECONDS sets the length of a run (600 by default), TARLIX_SOAK_SILENCE_SECONDS
+// The CPU share is the main thread's, where the tool runs (the positioner has its own
+// thread). TARLIX_SOAK_SECONDS sets the length of a run (600 by default), TARLIX_SOAK_SILENCE_SECONDS
 // the silence (60).
 #include "console/frmmain.h"
 #include "link/program_state.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -34,9 +36,11 @@ int envSeconds(const char* name, int fallback) {
     return ok && value > 0 ? value : fallback;
 }
 
+// CPU time of the calling thread: the tool runs on the main thread; the virtual
+// positioner's own thread is not the tool and is left out.
 double cpuSeconds() {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(RUSAGE_THREAD, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
@@ -54,14 +58,23 @@ int logLines() {
     return int(log.readAll().count("\r\n"));
 }
 
-// Runs the event loop for ms, returning early once done() holds (checked every 50 ms).
+// Runs the event loop for ms without polling (a polling wait would add its own CPU
+// time to the tool's), returning early once done() holds (checked every 100 ms).
 void runFor(int ms, const std::function<bool()>& done = {}) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QTest::qWait(50);
-        if (done && done()) return;
+    if (ms <= 0) return;
+    QEventLoop loop;
+    QTimer end;
+    end.setSingleShot(true);
+    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer check;
+    if (done) {
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (done()) loop.quit();
+        });
+        check.start(100);
     }
+    end.start(ms);
+    loop.exec();
 }
 
 struct Soak {
