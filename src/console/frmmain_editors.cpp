@@ -74,8 +74,10 @@ void frmMain::connectEditors() {
         {txtHARTDate, &frmMain::txtHARTDate_DblClick},
         {txtPollingAddress, &frmMain::txtPollingAddress_DblClick},
     };
-    for (const auto& [box, handler] : identityBoxes)
-        box->installEventFilter(new BoxDoubleClicks(this, [this, handler] { (this->*handler)(); }));
+    for (const auto& entry : identityBoxes) {
+        const auto handler = entry.second; // a named copy: clang cannot capture a structured binding
+        entry.first->installEventFilter(new BoxDoubleClicks(this, [this, handler] { (this->*handler)(); }));
+    }
 
     for (int i = 1; i <= 5; ++i)
         if (QPushButton* b = CmdCalib(i))
