@@ -150,6 +150,52 @@ public:
     static double UnitsDelta(const UnitsEntry& row, double dy) { return dy * row.Scale; }
     static QString UnitsText(const UnitsEntry& row, double value);
 
+    // View interaction. Points are in plot units; buttons 1 left, 2 right, 4 middle;
+    // shift is non-zero while Shift, Ctrl or Alt is held. Left drag zooms to a rubber
+    // rectangle, right drag measures along a rubber line (with a modifier its release
+    // shifts the comparison set in time), middle drag pans.
+    void MouseDown(int button, int shift, double x, double y);
+    void MouseMove(int button, int shift, double x, double y);
+    void MouseUp(int button, int shift, double x, double y);
+    // A double click changes nothing (its press and release act as usual).
+    void DblClick() {}
+    // Zoom in and out by 1.2 about the centre of the view.
+    void ZoomPiu();
+    void ZoomMeno();
+    // Advances or completes the running gesture.
+    void ProcessoZoom();
+    // Applies a zoom rectangle from the press point (xMin, yMin) to the release point.
+    void ZoomFinestra(double xMin, double yMin, double xMax, double yMax);
+    // Shifts the view by (dx, dy).
+    void PanFinestra(double dx, double dy);
+    void StartZoomFinestra();
+    void StartPanFinestra();
+    void StartMeasDist();
+    // The rubber rectangle or line from the drag start to (x2, y2); the previous one is
+    // removed first (the not-XOR pen restores the picture exactly).
+    void RettangoloZoom(double x2, double y2);
+    void LineaDist(double x2, double y2);
+    // Ends any gesture left open (its release never came, for example because another
+    // window took the mouse); draws nothing.
+    void ResetInterfaceStatus();
+    // Pans by steps of text size: dx in widths of "00000", dy in three heights of "0".
+    void Sposta(double dx, double dy);
+    // A key press of the window: the arrow keys (37 left, 38 up, 39 right, 40 down) pan.
+    void KeyMng(int keyCode);
+
+    // The sane spans of the view: a zoom or pan never makes the view narrower than a few
+    // samples or lower than 50 units, nor wider than twice the held data (at least the
+    // first view's 30 s) or higher than four full views, and never moves it wholly off
+    // the held data.
+    static constexpr double kMinViewWidth = 300;
+    static constexpr double kMinViewHeight = 50;
+    static constexpr double kMaxViewHeight = 4 * 11000;
+    static constexpr double kMinDataSpan = 30000;
+    // Gesture state, for the window and tests.
+    int16_t InteractionState() const { return m_interactionState; }
+    int16_t InteractionType() const { return m_interactionType; }
+    bool MeasureMode() const { return m_measureMode; }
+
     // State shared with the view interaction.
     bool Dragging() const { return m_dragging; }
     void SetDragging(bool dragging) { m_dragging = dragging; }
@@ -169,6 +215,22 @@ private:
     // ScaleWidth w, then ScaleLeft xmin less a margin of "100.0%" on each side.
     void fitX(double xmin, double w);
 
+    // The data's X range that pans and zooms keep the view on: [lo, hi].
+    double worldLo() const;
+    double worldHi() const;
+    // Keeps the span within the sane bounds; a span already outside them never moves
+    // further out. Returns the span to use.
+    double saneWidth(double w, double oldW) const;
+    static double saneHeight(double h, double oldH);
+    // Keeps the view on the held data: ScaleLeft and ScaleTop within their ranges.
+    void keepViewOnData();
+    // Draws the rubber band's lines from the drag start to (x2, y2) with the not-XOR pen.
+    void rubberBand(bool rectangle, double x2, double y2);
+    void scriviCursore(double x, double y);
+    void scriviDeltaX(double x);
+    void scriviDeltaY(double y);
+    void scriviDeltaY2(double y);
+
     std::array<clsDataGraph, 2> m_sets;
     std::array<UnitsEntry, kUnitsRows> m_yUnits;
     std::array<UnitsEntry, kUnitsRows> m_y2Units;
@@ -181,6 +243,20 @@ private:
     std::unique_ptr<cLogo> m_logoY, m_logoX, m_logoY2;
     bool m_dragging = false;
     bool m_needGrid = true;
+    // Gesture state. Points are kept in double: trend times pass the 24 bits of a single
+    // after a few hours, and the comparison shift must keep its milliseconds.
+    double m_mouseDownX = 0, m_mouseDownY = 0;
+    int16_t m_interactionState = 0; // 100 while a gesture runs
+    double m_dragStartX = 0, m_dragStartY = 0, m_dragEndX = 0, m_dragEndY = 0;
+    double m_lastCornerX = 0, m_lastCornerY = 0;
+    bool m_rectDrawn = false;
+    bool m_lineDrawn = false;
+    int16_t m_interactionType = 0; // 1 zoom rectangle, 2 measure line, 3 pan
+    bool m_measureMode = false;
+    // The mouse point, the pan origin (the release point after a release) and the end
+    // of the gesture.
+    double m_gestureX = 0, m_gestureY = 0, m_gestureRefX = 0, m_gestureRefY = 0;
+    bool m_gestureEnded = false;
     int64_t m_xMax = 0;
     int64_t m_xMin = 0;
     struct {
