@@ -74,17 +74,20 @@ void ApplyValues(const ValuesFile::Contents& contents, int set, clsGraph& graph,
     target->SetTimeType(kLiveTimeType);
 }
 
-bool CaricaValoriSonda(const QString& path, int set, clsGraph& graph, TrendBoxes& boxes, double& deadBand) {
-    const ValuesFile::ReadResult result = ValuesFile::Read(path);
+std::optional<Util::RunError> TakeValues(const ValuesFile::ReadResult& result, const QString& path, int set,
+                                         clsGraph& graph, TrendBoxes& boxes, double& deadBand) {
     if (!result.ok()) {
-        const Util::RunError error = result.fileError
-                                         ? Util::RunError{result.fileError->number, ValuesFile::ProblemText(result, path)}
-                                         : Util::RunError{13, ValuesFile::ProblemText(result, path)};
-        Util::ReportSubError(error, QStringLiteral("CaricaValoriSonda"));
-        return false;
+        const int number = result.fileError ? result.fileError->number : 13;
+        return Util::RunError{number, ValuesFile::ProblemText(result, path)};
     }
     ApplyValues(result.contents, set, graph, boxes, deadBand);
-    return true;
+    return std::nullopt;
+}
+
+bool CaricaValoriSonda(const QString& path, int set, clsGraph& graph, TrendBoxes& boxes, double& deadBand) {
+    const std::optional<Util::RunError> error = TakeValues(ValuesFile::Read(path), path, set, graph, boxes, deadBand);
+    if (error) Util::ReportSubError(*error, QStringLiteral("CaricaValoriSonda"));
+    return !error;
 }
 
 std::optional<Util::RunError> SaveImage(const QImage& image, const QString& path) {

@@ -52,6 +52,12 @@ void PrepareComparison(clsGraph& graph);
 // file's own times and the view is zoomed to all.
 void ApplyValues(const ValuesFile::Contents& contents, int set, clsGraph& graph, TrendBoxes& boxes, double& deadBand);
 
+// ApplyValues of a checked result; a result that is not ok changes nothing and gives the
+// error to report ("Error n in Sub 'CaricaValoriSonda'"): the file error, or 13 with the
+// bad line.
+std::optional<Util::RunError> TakeValues(const ValuesFile::ReadResult& result, const QString& path, int set,
+                                         clsGraph& graph, TrendBoxes& boxes, double& deadBand);
+
 // Reads and checks the file, then ApplyValues; a file that cannot be read or is not a
 // values file changes nothing and is reported (log and event list). True when loaded.
 bool CaricaValoriSonda(const QString& path, int set, clsGraph& graph, TrendBoxes& boxes, double& deadBand);

@@ -113,9 +113,12 @@ QByteArray NumberText(double value) {
     if (a == std::floor(a) && a < 1e15) {
         text += QByteArray::number(qint64(a));
     } else {
-        QString digits = QString::number(a, 'g', 15);
-        digits.replace(u'.', QLocale().decimalPoint());
-        text += digits.toLatin1();
+        // The system's decimal comma stays as the file has always had it; a separator
+        // that is neither "," nor "." (Arabic, Persian) becomes "." so the file stays
+        // plain text that every reader takes.
+        QByteArray digits = QByteArray::number(a, 'g', 15);
+        if (QLocale().decimalPoint() == QStringLiteral(",")) digits.replace('.', ',');
+        text += digits;
     }
     return text + ' ';
 }

@@ -53,7 +53,7 @@ struct Header {
 using Sample = std::array<int32_t, kPointNumbers>;
 
 // A number as the file writes it: " 50 ", "-120 ". A dead band with a fraction keeps it
-// with the system's decimal separator.
+// with the system's decimal separator when that is "," and with "." otherwise.
 QByteArray NumberText(double value);
 QByteArray HeaderLine(const Header& header);
 QByteArray PointLine(const Sample& sample);

@@ -97,7 +97,16 @@ private slots:
         // time 1560, requested 5000, actual 4987, PA 2500, DP -120, PI 4000
         const Sample s{1560, 4987, 5000, 4000, 2500, -120, 0, 0};
         QCOMPARE(ValuesFile::PointLine(s), QByteArray(" 1560  5000  4987  0  2500 -120  4000  0 \r\n"));
-        QCOMPARE(ValuesFile::NumberText(12.5), QByteArray(" 12.5 "));
+        // A dead band with a fraction: the decimal comma of the system, else a point; read
+        // back the same whatever the locale.
+        const std::pair<const char*, QByteArray> locales[] = {
+            {"C", " 12.5 "}, {"de_DE", " 12,5 "}, {"ar_EG", " 12.5 "}, {"fa_IR", " 12.5 "}};
+        for (const auto& [name, text] : locales) {
+            QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+            QCOMPARE(ValuesFile::NumberText(12.5), text);
+            QCOMPARE(ValuesFile::Parse(text + "\r\n").contents.header.deadBand, 12.5);
+        }
+        QLocale::setDefault(QLocale::c());
         QCOMPARE(ValuesFile::NumberText(-2147483648.0), QByteArray("-2147483648 "));
     }
 
