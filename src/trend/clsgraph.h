@@ -224,6 +224,9 @@ private:
     static double saneHeight(double h, double oldH);
     // Keeps the view on the held data: ScaleLeft and ScaleTop within their ranges.
     void keepViewOnData();
+    void beginGesture(int16_t type);
+    // Zoom about the centre: the spans times factor, kept sane.
+    void zoomBy(double factor);
     // Draws the rubber band's lines from the drag start to (x2, y2) with the not-XOR pen.
     void rubberBand(bool rectangle, double x2, double y2);
     void scriviCursore(double x, double y);

@@ -79,31 +79,31 @@ void clsGraph::ResetInterfaceStatus() {
 
 // Gestures ---------------------------------------------------------------------------------
 
+void clsGraph::beginGesture(int16_t type) {
+    m_gestureEnded = false;
+    m_interactionState = kGestureRunning;
+    m_interactionType = type;
+}
+
 void clsGraph::StartZoomFinestra() {
     m_rectDrawn = false;
     m_dragStartX = m_gestureX;
     m_dragStartY = m_gestureY;
-    m_gestureEnded = false;
-    m_interactionState = kGestureRunning;
-    m_interactionType = kZoomRect;
+    beginGesture(kZoomRect);
 }
 
 void clsGraph::StartMeasDist() {
     m_lineDrawn = false;
     m_dragStartX = m_gestureX;
     m_dragStartY = m_gestureY;
-    m_gestureEnded = false;
-    m_interactionState = kGestureRunning;
-    m_interactionType = kMeasure;
+    beginGesture(kMeasure);
 }
 
 void clsGraph::StartPanFinestra() {
     m_rectDrawn = false;
     m_gestureRefX = m_gestureX;
     m_gestureRefY = m_gestureY;
-    m_gestureEnded = false;
-    m_interactionState = kGestureRunning;
-    m_interactionType = kPan;
+    beginGesture(kPan);
 }
 
 void clsGraph::ProcessoZoom() {
@@ -236,13 +236,13 @@ void clsGraph::PanFinestra(double dx, double dy) {
     m_needGrid = true;
 }
 
-void clsGraph::ZoomPiu() {
+void clsGraph::zoomBy(double factor) {
     if (!m_pic) return;
     Trend::PlotCanvas& pic = *m_pic;
     const double cx = pic.ScaleLeft() + pic.ScaleWidth() / 2;
     const double cy = pic.ScaleTop() + pic.ScaleHeight() / 2;
-    const double h = saneHeight(pic.ScaleHeight() / kZoomFactor, pic.ScaleHeight());
-    const double w = saneWidth(pic.ScaleWidth() / kZoomFactor, pic.ScaleWidth());
+    const double h = saneHeight(pic.ScaleHeight() * factor, pic.ScaleHeight());
+    const double w = saneWidth(pic.ScaleWidth() * factor, pic.ScaleWidth());
     pic.SetScaleHeight(h);
     pic.SetScaleWidth(w);
     pic.SetScaleTop(cy - h / 2);
@@ -251,20 +251,9 @@ void clsGraph::ZoomPiu() {
     RefreshView();
 }
 
-void clsGraph::ZoomMeno() {
-    if (!m_pic) return;
-    Trend::PlotCanvas& pic = *m_pic;
-    const double cx = pic.ScaleLeft() + pic.ScaleWidth() / 2;
-    const double cy = pic.ScaleTop() + pic.ScaleHeight() / 2;
-    const double h = saneHeight(pic.ScaleHeight() * kZoomFactor, pic.ScaleHeight());
-    const double w = saneWidth(pic.ScaleWidth() * kZoomFactor, pic.ScaleWidth());
-    pic.SetScaleHeight(h);
-    pic.SetScaleWidth(w);
-    pic.SetScaleTop(cy - h / 2);
-    pic.SetScaleLeft(cx - w / 2);
-    keepViewOnData();
-    RefreshView();
-}
+void clsGraph::ZoomPiu() { zoomBy(1 / kZoomFactor); }
+
+void clsGraph::ZoomMeno() { zoomBy(kZoomFactor); }
 
 void clsGraph::Sposta(double dx, double dy) {
     if (!m_pic) return;
