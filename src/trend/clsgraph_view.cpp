@@ -65,7 +65,7 @@ void clsGraph::MouseUp(int button, int shift, double x, double y) {
     m_gestureRefY = y;
     m_dragging = false;
     ProcessoZoom();
-    RefreshView(); // also removes any rubber band
+    RefreshView();         // also removes any rubber band
     m_measureMode = false; // the delta readouts keep their last texts
 }
 
@@ -168,9 +168,13 @@ void clsGraph::LineaDist(double x2, double y2) {
 
 // The view's spans -------------------------------------------------------------------------
 
-double clsGraph::worldLo() const { return double(m_xMin); }
+double clsGraph::worldLo() const {
+    return double(m_xMin);
+}
 
-double clsGraph::worldHi() const { return std::max(double(m_xMax), double(m_xMin) + kMinDataSpan); }
+double clsGraph::worldHi() const {
+    return std::max(double(m_xMax), double(m_xMin) + kMinDataSpan);
+}
 
 double clsGraph::saneWidth(double w, double oldW) const {
     if (!std::isfinite(w)) return oldW;
@@ -185,8 +189,10 @@ double clsGraph::saneHeight(double h, double oldH) {
     if (!std::isfinite(h)) return oldH;
     const double a = std::abs(h), oldA = std::abs(oldH);
     double r = a;
-    if (a > kMaxViewHeight) r = std::min(a, std::max(kMaxViewHeight, oldA));
-    else if (a < kMinViewHeight) r = std::max(a, std::min(kMinViewHeight, oldA));
+    if (a > kMaxViewHeight)
+        r = std::min(a, std::max(kMaxViewHeight, oldA));
+    else if (a < kMinViewHeight)
+        r = std::max(a, std::min(kMinViewHeight, oldA));
     return -r;
 }
 
@@ -251,9 +257,13 @@ void clsGraph::zoomBy(double factor) {
     RefreshView();
 }
 
-void clsGraph::ZoomPiu() { zoomBy(1 / kZoomFactor); }
+void clsGraph::ZoomPiu() {
+    zoomBy(1 / kZoomFactor);
+}
 
-void clsGraph::ZoomMeno() { zoomBy(kZoomFactor); }
+void clsGraph::ZoomMeno() {
+    zoomBy(kZoomFactor);
+}
 
 void clsGraph::Sposta(double dx, double dy) {
     if (!m_pic) return;
@@ -306,7 +316,8 @@ void clsGraph::scriviCursore(double x, double y) {
         }
     }
     if (m_coordLabelY) m_coordLabelY(UnitsText(m_yUnits[m_yScale], UnitsValue(m_yUnits[m_yScale], y)));
-    if (m_coordLabelY2) m_coordLabelY2(UnitsText(m_y2Units[m_dxYScale], UnitsValue(m_y2Units[m_dxYScale], y)));
+    if (m_coordLabelY2)
+        m_coordLabelY2(UnitsText(m_y2Units[m_dxYScale], UnitsValue(m_y2Units[m_dxYScale], y)));
 }
 
 void clsGraph::scriviDeltaX(double x) {
@@ -324,7 +335,8 @@ void clsGraph::scriviDeltaX(double x) {
 }
 
 void clsGraph::scriviDeltaY(double y) {
-    if (m_deltaLabelY) m_deltaLabelY(UnitsText(m_yUnits[m_yScale], UnitsDelta(m_yUnits[m_yScale], y - m_mouseDownY)));
+    if (m_deltaLabelY)
+        m_deltaLabelY(UnitsText(m_yUnits[m_yScale], UnitsDelta(m_yUnits[m_yScale], y - m_mouseDownY)));
 }
 
 void clsGraph::scriviDeltaY2(double y) {

@@ -16,7 +16,8 @@ constexpr int32_t kLiveTimeType = 2;
 ValuesFile::Header HeaderOf(const TrendBoxes& boxes, double deadBand) {
     ValuesFile::Header header;
     header.deadBand = deadBand;
-    for (int n = 1; n <= 7; ++n) header.boxes[size_t(n)] = {boxes.BoxState(n), boxes.BoxColor(n)};
+    for (int n = 1; n <= 7; ++n)
+        header.boxes[size_t(n)] = {boxes.BoxState(n), boxes.BoxColor(n)};
     return header;
 }
 
@@ -46,7 +47,8 @@ void PrepareComparison(clsGraph& graph) {
     graph.SetTimeOffset(kComparisonOffsetMs, 1);
 }
 
-void ApplyValues(const ValuesFile::Contents& contents, int set, clsGraph& graph, TrendBoxes& boxes, double& deadBand) {
+void ApplyValues(const ValuesFile::Contents& contents, int set, clsGraph& graph, TrendBoxes& boxes,
+                 double& deadBand) {
     clsDataGraph* target = graph.CurveSet(set);
     if (!target) return;
     const bool live = set == 0;
@@ -69,7 +71,8 @@ void ApplyValues(const ValuesFile::Contents& contents, int set, clsGraph& graph,
     graph.SetCurveDeadBand(kDeadBandCurve, deadBand, 0);
     boxes.RiconfiguraGrafico();
     target->SetTimeType(0); // the file's times are stored as they stand
-    for (const ValuesFile::Sample& sample : contents.samples) graph.AddPoint(sample, set);
+    for (const ValuesFile::Sample& sample : contents.samples)
+        graph.AddPoint(sample, set);
     graph.ZoomAll(kLoadedMinSpan);
     target->SetTimeType(kLiveTimeType);
 }
@@ -85,7 +88,8 @@ std::optional<Util::RunError> TakeValues(const ValuesFile::ReadResult& result, c
 }
 
 bool CaricaValoriSonda(const QString& path, int set, clsGraph& graph, TrendBoxes& boxes, double& deadBand) {
-    const std::optional<Util::RunError> error = TakeValues(ValuesFile::Read(path), path, set, graph, boxes, deadBand);
+    const std::optional<Util::RunError> error =
+        TakeValues(ValuesFile::Read(path), path, set, graph, boxes, deadBand);
     if (error) Util::ReportSubError(*error, QStringLiteral("CaricaValoriSonda"));
     return !error;
 }

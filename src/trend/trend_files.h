@@ -50,7 +50,8 @@ void PrepareComparison(clsGraph& graph);
 // (Graph Compare) puts the file's dead band on the comparison set only and leaves the
 // boxes and the live set's dead band alone. Then the points go into the set with the
 // file's own times and the view is zoomed to all.
-void ApplyValues(const ValuesFile::Contents& contents, int set, clsGraph& graph, TrendBoxes& boxes, double& deadBand);
+void ApplyValues(const ValuesFile::Contents& contents, int set, clsGraph& graph, TrendBoxes& boxes,
+                 double& deadBand);
 
 // ApplyValues of a checked result; a result that is not ok changes nothing and gives the
 // error to report ("Error n in Sub 'CaricaValoriSonda'"): the file error, or 13 with the

@@ -69,7 +69,8 @@ QString checkHeader(const QStringList& words, Contents& contents) {
     if (n != kHeaderNumbers && n > kShortHeaderMax)
         return QStringLiteral("the header holds %1 numbers; it holds %2").arg(n).arg(kHeaderNumbers);
     const std::optional<double> deadBand = deadBandNumber(words[0]);
-    if (!deadBand) return QStringLiteral("the dead band \"%1\" is not a number of 32 bits").arg(shown(words[0]));
+    if (!deadBand)
+        return QStringLiteral("the dead band \"%1\" is not a number of 32 bits").arg(shown(words[0]));
     std::array<int64_t, kHeaderNumbers> v{};
     for (qsizetype k = 1; k < n; ++k) {
         const std::optional<int64_t> value = wholeNumber(words[k]);
@@ -135,18 +136,21 @@ QByteArray HeaderLine(const Header& header) {
 
 QByteArray PointLine(const Sample& sample) {
     QByteArray line;
-    for (int slot : kPointSlots) line += NumberText(sample[size_t(slot)]);
+    for (int slot : kPointSlots)
+        line += NumberText(sample[size_t(slot)]);
     return line + "\r\n";
 }
 
 QByteArray FileBytes(const Header& header, const std::vector<Sample>& samples) {
     QByteArray bytes = HeaderLine(header);
     bytes.reserve(bytes.size() + qsizetype(samples.size()) * 64);
-    for (const Sample& s : samples) bytes += PointLine(s);
+    for (const Sample& s : samples)
+        bytes += PointLine(s);
     return bytes;
 }
 
-std::optional<Util::RunError> Write(const QString& path, const Header& header, const std::vector<Sample>& samples) {
+std::optional<Util::RunError> Write(const QString& path, const Header& header,
+                                    const std::vector<Sample>& samples) {
     return Util::SaveFileBytes(path, FileBytes(header, samples));
 }
 

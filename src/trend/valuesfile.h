@@ -60,7 +60,8 @@ QByteArray PointLine(const Sample& sample);
 QByteArray FileBytes(const Header& header, const std::vector<Sample>& samples);
 
 // SalvaValoriSonda's writing: the file is replaced only once it was written whole.
-std::optional<Util::RunError> Write(const QString& path, const Header& header, const std::vector<Sample>& samples);
+std::optional<Util::RunError> Write(const QString& path, const Header& header,
+                                    const std::vector<Sample>& samples);
 
 struct Contents {
     bool hasHeader = false; // the file has a header line

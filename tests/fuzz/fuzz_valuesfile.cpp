@@ -41,7 +41,8 @@ struct View {
         g.SetPicture(&pic);
         g.SetNumCurve(7, 0);
         g.CurveSet(0)->SetMaxPunti(50);
-        for (int n = 1; n <= 7; ++n) g.SetCurveScale(n, 1, 0);
+        for (int n = 1; n <= 7; ++n)
+            g.SetCurveScale(n, 1, 0);
         g.CurveSet(0)->SetTimeType(0);
         for (int i = 0; i < 5; ++i) {
             const ValuesFile::Sample s{i * 64, 10 * i, 20 * i, 3, 4, -5, 0, 0};
@@ -50,7 +51,9 @@ struct View {
         Trend::PrepareComparison(g);
         g.RefreshView();
     }
-    QList<double> scale() const { return {pic.ScaleLeft(), pic.ScaleTop(), pic.ScaleWidth(), pic.ScaleHeight()}; }
+    QList<double> scale() const {
+        return {pic.ScaleLeft(), pic.ScaleTop(), pic.ScaleWidth(), pic.ScaleHeight()};
+    }
 };
 
 void checkSet(const ValuesFile::ReadResult& read, int set) {
@@ -65,9 +68,12 @@ void checkSet(const ValuesFile::ReadResult& read, int set) {
     const auto error = Trend::TakeValues(read, QStringLiteral("fuzz.txt"), set, v.g, boxes, deadBand);
     FUZZ_CHECK(bool(error) == !read.ok(), "an error for a good file, or none for a bad one");
     if (error) {
-        FUZZ_CHECK(Trend::PointsOf(v.g, 0) == live && Trend::PointsOf(v.g, 1) == compared, "a refused file changed points");
-        FUZZ_CHECK(boxes.state == before.state && boxes.color == before.color, "a refused file changed the boxes");
-        FUZZ_CHECK(deadBand == 40 && v.scale() == view && v.pic.ops.isEmpty(), "a refused file changed the view");
+        FUZZ_CHECK(Trend::PointsOf(v.g, 0) == live && Trend::PointsOf(v.g, 1) == compared,
+                   "a refused file changed points");
+        FUZZ_CHECK(boxes.state == before.state && boxes.color == before.color,
+                   "a refused file changed the boxes");
+        FUZZ_CHECK(deadBand == 40 && v.scale() == view && v.pic.ops.isEmpty(),
+                   "a refused file changed the view");
         FUZZ_CHECK(!error->description.isEmpty(), "a refusal without a reason");
         return;
     }
@@ -77,7 +83,8 @@ void checkSet(const ValuesFile::ReadResult& read, int set) {
     FUZZ_CHECK(Trend::PointsOf(v.g, set) == newest, "the target set does not hold the file's newest points");
     if (set == 1) FUZZ_CHECK(Trend::PointsOf(v.g, 0) == live, "a comparison changed the live set");
     for (int n = 1; n <= 7; ++n)
-        FUZZ_CHECK(boxes.state[size_t(n)] >= 0 && boxes.state[size_t(n)] <= 1 && boxes.color[size_t(n)] <= 0xFFFFFF,
+        FUZZ_CHECK(boxes.state[size_t(n)] >= 0 && boxes.state[size_t(n)] <= 1 &&
+                       boxes.color[size_t(n)] <= 0xFFFFFF,
                    "a box state or colour out of range");
 }
 
@@ -93,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 20) return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const ValuesFile::ReadResult read = ValuesFile::Parse(bytes);
-    if (!read.ok()) FUZZ_CHECK(read.contents.samples.empty() && !read.contents.hasHeader, "a refused file gave contents");
+    if (!read.ok())
+        FUZZ_CHECK(read.contents.samples.empty() && !read.contents.hasHeader, "a refused file gave contents");
     if (read.ok() && read.contents.hasBoxes) {
         const ValuesFile::ReadResult again =
             ValuesFile::Parse(ValuesFile::FileBytes(read.contents.header, read.contents.samples));

@@ -82,11 +82,13 @@ private slots:
         QTest::addColumn<QList<double>>("drag"); // press x, y, release x, y
         QTest::addColumn<Scale>("want");
         const Scale full{0, 10500, 10000, -11000};
-        QTest::newRow("lower right") << full << QList<double>{1000, 9000, 5000, 3000} << Scale{1000, 9000, 4000, -6000};
+        QTest::newRow("lower right") << full << QList<double>{1000, 9000, 5000, 3000}
+                                     << Scale{1000, 9000, 4000, -6000};
         QTest::newRow("click") << full << QList<double>{1000, 9000, 1000, 9000} << full;
         QTest::newRow("upper left") << full << QList<double>{5000, 3000, 1000, 9000} << full;
         QTest::newRow("upper right") << full << QList<double>{1000, 3000, 5000, 9000} << full;
-        QTest::newRow("10 units tall") << full << QList<double>{1000, 6000, 5000, 5990} << Scale{1000, 6000, 4000, -50};
+        QTest::newRow("10 units tall")
+            << full << QList<double>{1000, 6000, 5000, 5990} << Scale{1000, 6000, 4000, -50};
         QTest::newRow("narrower than the samples") << full << QList<double>{1000, 6000, 1100, 2000}
                                                    << Scale{1000, 6000, clsGraph::kMinViewWidth, -4000};
         const Scale finest{0, 5000, 40000, -40};
@@ -130,8 +132,10 @@ private slots:
             QCOMPARE(op.style, int16_t(Trend::DrawStyleSolid));
             QCOMPARE(op.color, 0x123456u);
         }
-        QCOMPARE(QList<double>({lines[4].x1, lines[4].y1, lines[4].x2, lines[4].y2}), QList<double>({1000, 9000, 3000, 9000}));
-        QCOMPARE(QList<double>({lines[8].x1, lines[8].y1, lines[8].x2, lines[8].y2}), QList<double>({1000, 9000, 4000, 9000}));
+        QCOMPARE(QList<double>({lines[4].x1, lines[4].y1, lines[4].x2, lines[4].y2}),
+                 QList<double>({1000, 9000, 3000, 9000}));
+        QCOMPARE(QList<double>({lines[8].x1, lines[8].y1, lines[8].x2, lines[8].y2}),
+                 QList<double>({1000, 9000, 4000, 9000}));
         QCOMPARE(v.pic.of(RecordingCanvas::ClsOp).size(), 0);
         // The pen is given back for the curves.
         QCOMPARE(v.pic.DrawWidth(), int16_t(2));
@@ -219,10 +223,13 @@ private slots:
         QTest::addColumn<QString>("cursor");
         QTest::addColumn<QString>("delta");
         QTest::newRow("500 ms") << 500.0 << QStringLiteral("0.500s") << QStringLiteral("0.500sec");
-        QTest::newRow("9.9999 s: three decimals") << 9999.9 << QStringLiteral("10.000s") << QStringLiteral("10.000sec");
+        QTest::newRow("9.9999 s: three decimals")
+            << 9999.9 << QStringLiteral("10.000s") << QStringLiteral("10.000sec");
         QTest::newRow("10 s: two") << 10000.0 << QStringLiteral("10.000s") << QStringLiteral("10.00sec");
-        QTest::newRow("1000 s: one") << 1000000.0 << QStringLiteral("1000.000s") << QStringLiteral("1000.0sec");
-        QTest::newRow("left of the press") << -2500.0 << QStringLiteral("-2.500s") << QStringLiteral("2.500sec");
+        QTest::newRow("1000 s: one") << 1000000.0 << QStringLiteral("1000.000s")
+                                     << QStringLiteral("1000.0sec");
+        QTest::newRow("left of the press")
+            << -2500.0 << QStringLiteral("-2.500s") << QStringLiteral("2.500sec");
     }
     void readoutFormats() {
         QFETCH(double, x);
@@ -291,7 +298,8 @@ private slots:
         QFETCH(double, top);
         View v;
         v.pic.clearOps();
-        for (int i = 0; i < presses; ++i) v.g.KeyMng(key);
+        for (int i = 0; i < presses; ++i)
+            v.g.KeyMng(key);
         QCOMPARE(v.pic.ScaleLeft(), left);
         QCOMPARE(v.pic.ScaleTop(), top);
         QCOMPARE(v.pic.of(RecordingCanvas::ClsOp).isEmpty(), key == 65);
@@ -301,7 +309,8 @@ private slots:
     // at 10000 plus a tenth of the height: that limit is applied last.
     void arrowAfterZoomOut() {
         View v;
-        for (int i = 0; i < 4; ++i) v.g.ZoomMeno();
+        for (int i = 0; i < 4; ++i)
+            v.g.ZoomMeno();
         QCOMPARE(v.pic.ScaleHeight(), -11000 * 1.2 * 1.2 * 1.2 * 1.2);
         v.g.KeyMng(40);
         QCOMPARE(v.pic.ScaleTop(), 10000 + 0.1 * 11000 * 1.2 * 1.2 * 1.2 * 1.2);
@@ -333,10 +342,12 @@ private slots:
             v.g.AddPoint(s, 0);
         }
         v.g.RefreshView(); // data 0..60 s
-        for (int i = 0; i < 200; ++i) v.g.ZoomPiu();
+        for (int i = 0; i < 200; ++i)
+            v.g.ZoomPiu();
         QCOMPARE(v.pic.ScaleWidth(), clsGraph::kMinViewWidth);
         QCOMPARE(v.pic.ScaleHeight(), -clsGraph::kMinViewHeight);
-        for (int i = 0; i < 200; ++i) v.g.ZoomMeno();
+        for (int i = 0; i < 200; ++i)
+            v.g.ZoomMeno();
         QCOMPARE(v.pic.ScaleWidth(), 2 * 60000.0);
         QCOMPARE(v.pic.ScaleHeight(), -clsGraph::kMaxViewHeight);
         v.pic.clearOps();
@@ -355,7 +366,8 @@ private slots:
         v.drag(1, 100, 9000, 1e12, -1e12);
         QCOMPARE(v.pic.ScaleWidth(), 2 * 60000.0);
         QCOMPARE(v.pic.ScaleHeight(), -clsGraph::kMaxViewHeight);
-        for (int i = 0; i < 100; ++i) v.g.KeyMng(39);
+        for (int i = 0; i < 100; ++i)
+            v.g.KeyMng(39);
         QCOMPARE(v.pic.ScaleLeft(), 60000.0);
 
         // A view already wider than the bound is not widened further by zooming out, and

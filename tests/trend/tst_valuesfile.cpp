@@ -5,8 +5,8 @@
 #include "trend/trend_files.h"
 
 #include "link/eventlist.h"
-#include "trend/imagecanvas.h"
 #include "recording_canvas.h"
+#include "trend/imagecanvas.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,8 +92,10 @@ private slots:
     // The design boxes with a dead band of 50, and one point, written exactly.
     void exactLines() {
         FakeBoxes boxes;
-        QCOMPARE(ValuesFile::HeaderLine(Trend::HeaderOf(boxes, 50)),
-                 QByteArray(" 50  1  255  1  16711680  0  49344  0  8438015  0  16761024  0  8454143  0  8421631 \r\n"));
+        QCOMPARE(
+            ValuesFile::HeaderLine(Trend::HeaderOf(boxes, 50)),
+            QByteArray(
+                " 50  1  255  1  16711680  0  49344  0  8438015  0  16761024  0  8454143  0  8421631 \r\n"));
         // time 1560, requested 5000, actual 4987, PA 2500, DP -120, PI 4000
         const Sample s{1560, 4987, 5000, 4000, 2500, -120, 0, 0};
         QCOMPARE(ValuesFile::PointLine(s), QByteArray(" 1560  5000  4987  0  2500 -120  4000  0 \r\n"));
@@ -124,8 +126,10 @@ private slots:
         QCOMPARE(f.readAll(), ValuesFile::HeaderLine(Trend::HeaderOf(boxesA, 30)));
 
         std::vector<Sample> written;
-        for (int i = 0; i < 50; ++i) written.push_back({i * 64, 100 * i, -i, 7 * i, 2147483647, -2147483647 - 1, 0, 0});
-        for (const Sample& s : written) a.add(s);
+        for (int i = 0; i < 50; ++i)
+            written.push_back({i * 64, 100 * i, -i, 7 * i, 2147483647, -2147483647 - 1, 0, 0});
+        for (const Sample& s : written)
+            a.add(s);
         const QString path = dir.filePath(QStringLiteral("round.txt"));
         QVERIFY(!Trend::SalvaValoriSonda(path, a.g, boxesA, 1234));
 
@@ -152,17 +156,25 @@ private slots:
     void hostileFiles_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("badLine");
-        const QByteArray header = " 50  1  255  1  16711680  0  49344  0  8438015  0  16761024  0  8454143  0  8421631 \r\n";
+        const QByteArray header =
+            " 50  1  255  1  16711680  0  49344  0  8438015  0  16761024  0  8454143  0  8421631 \r\n";
         const QByteArray point = " 1560  5000  4987  0  2500 -120  4000  0 \r\n";
         QTest::newRow("parameter file") << QByteArray("[Config]\r\nCfg_Param-0=12\r\n") << 1;
         QTest::newRow("truncated point") << header + point + " 1620  5000  49" << 3;
-        QTest::newRow("header of 13") << QByteArray(" 50  1  255  1  16711680  0  49344  0  8438015  0  16761024  0  8454143 \r\n") << 1;
+        QTest::newRow("header of 13")
+            << QByteArray(" 50  1  255  1  16711680  0  49344  0  8438015  0  16761024  0  8454143 \r\n")
+            << 1;
         QTest::newRow("header of 16") << header.left(header.size() - 2) + " 7 \r\n" << 1;
         QTest::newRow("7 numbers") << header + point + " 1  2  3  4  5  6  7 \r\n" << 3;
         QTest::newRow("9 numbers") << header + point + point + " 1  2  3  4  5  6  7  8  9 \r\n" << 4;
-        QTest::newRow("state 3") << QByteArray(" 50  1  255  3  16711680  0  49344  0  8438015  0  16761024  0  8454143  0  8421631 \r\n") << 1;
-        QTest::newRow("colour past 24 bits") << QByteArray(" 50  1  16777216  1  0  0  0  0  0  0  0  0  0  0  0 \r\n") << 1;
-        QTest::newRow("negative colour") << QByteArray(" 50  1 -1  1  0  0  0  0  0  0  0  0  0  0  0 \r\n") << 1;
+        QTest::newRow("state 3")
+            << QByteArray(
+                   " 50  1  255  3  16711680  0  49344  0  8438015  0  16761024  0  8454143  0  8421631 \r\n")
+            << 1;
+        QTest::newRow("colour past 24 bits")
+            << QByteArray(" 50  1  16777216  1  0  0  0  0  0  0  0  0  0  0  0 \r\n") << 1;
+        QTest::newRow("negative colour")
+            << QByteArray(" 50  1 -1  1  0  0  0  0  0  0  0  0  0  0  0 \r\n") << 1;
         QTest::newRow("32 bits passed") << header + " 2147483648  0  0  0  0  0  0  0 \r\n" << 2;
         QTest::newRow("huge number") << header + " 1  99999999999999999999999  0  0  0  0  0  0 \r\n" << 2;
         QTest::newRow("fraction in a point") << header + " 1.5  0  0  0  0  0  0  0 \r\n" << 2;
@@ -173,7 +185,8 @@ private slots:
         QTest::newRow("bad line after good ones") << header + point + point + "\r\n" + point + "x\r\n" << 6;
         QByteArray garbage(10 * 1024 * 1024, '\0');
         QRandomGenerator rng(20);
-        for (char& c : garbage) c = char(rng.bounded(256));
+        for (char& c : garbage)
+            c = char(rng.bounded(256));
         garbage[0] = 'x';
         QTest::newRow("10 MB of garbage") << garbage << 1;
     }
@@ -196,14 +209,21 @@ private slots:
         QTest::addColumn<bool>("hasBoxes");
         QTest::addColumn<int>("points");
         QTest::addColumn<double>("deadBand");
-        const QByteArray header = " 50  1  255  1  16711680  0  49344  0  8438015  0  16761024  0  8454143  0  8421631 ";
+        const QByteArray header =
+            " 50  1  255  1  16711680  0  49344  0  8438015  0  16761024  0  8454143  0  8421631 ";
         QTest::newRow("empty") << QByteArray() << false << false << 0 << 0.0;
         QTest::newRow("blank lines") << QByteArray("\r\n  \r\n") << false << false << 0 << 0.0;
         QTest::newRow("header alone") << header + "\r\n" << true << true << 0 << 50.0;
-        QTest::newRow("short header: dead band only") << QByteArray(" 70  1  2 \r\n 1  2  3  4  5  6  7  8 \r\n") << true << false << 1 << 70.0;
-        QTest::newRow("LF and CR ends, blank lines") << header + "\n\n 1  2  3  4  5  6  7  8\r 9  2  3  4  5  6  7  8 \n" << true << true << 2 << 50.0;
-        QTest::newRow("no leading blanks") << QByteArray("50 1 255 1 0 0 0 0 0 0 0 0 0 0 0\r\n1 2 3 4 5 6 7 8\r\n") << true << true << 1 << 50.0;
-        QTest::newRow("32-bit extremes") << header + "\r\n 2147483647 -2147483648  0  0  0  0  0  0 \r\n" << true << true << 1 << 50.0;
+        QTest::newRow("short header: dead band only")
+            << QByteArray(" 70  1  2 \r\n 1  2  3  4  5  6  7  8 \r\n") << true << false << 1 << 70.0;
+        QTest::newRow("LF and CR ends, blank lines")
+            << header + "\n\n 1  2  3  4  5  6  7  8\r 9  2  3  4  5  6  7  8 \n"
+            << true << true << 2 << 50.0;
+        QTest::newRow("no leading blanks")
+            << QByteArray("50 1 255 1 0 0 0 0 0 0 0 0 0 0 0\r\n1 2 3 4 5 6 7 8\r\n") << true << true << 1
+            << 50.0;
+        QTest::newRow("32-bit extremes") << header + "\r\n 2147483647 -2147483648  0  0  0  0  0  0 \r\n"
+                                         << true << true << 1 << 50.0;
         QTest::newRow("dead band with a comma") << QByteArray(" 12,5 \r\n") << true << false << 0 << 12.5;
     }
     void goodFiles() {
@@ -224,16 +244,19 @@ private slots:
     // and the event list names the sub and the line. A file that cannot be opened the same.
     void refusedLoadChangesNothing() {
         Trend7 t;
-        for (int i = 0; i < 5; ++i) t.add(sample(i * 100, i));
+        for (int i = 0; i < 5; ++i)
+            t.add(sample(i * 100, i));
         t.g.RefreshView();
         const auto pointsBefore = Trend::PointsOf(t.g, 0);
-        const QList<double> viewBefore{t.pic.ScaleLeft(), t.pic.ScaleTop(), t.pic.ScaleWidth(), t.pic.ScaleHeight()};
+        const QList<double> viewBefore{t.pic.ScaleLeft(), t.pic.ScaleTop(), t.pic.ScaleWidth(),
+                                       t.pic.ScaleHeight()};
         FakeBoxes boxes;
         const FakeBoxes boxesBefore = boxes;
         double deadBand = 40;
-        const QString bad = file(" 50  1  255  1  16711680  0  49344  0  8438015  0  16761024  0  8454143  0  8421631 \r\n"
-                                 " 1  2  3  4  5  6  7 \r\n",
-                                 QStringLiteral("bad.txt"));
+        const QString bad =
+            file(" 50  1  255  1  16711680  0  49344  0  8438015  0  16761024  0  8454143  0  8421631 \r\n"
+                 " 1  2  3  4  5  6  7 \r\n",
+                 QStringLiteral("bad.txt"));
         for (const QString& path : {bad, dir.filePath(QStringLiteral("missing.txt"))}) {
             for (int set : {0, 1}) {
                 t.pic.clearOps();
@@ -244,10 +267,12 @@ private slots:
                 QCOMPARE(boxes.color, boxesBefore.color);
                 QCOMPARE(boxes.reconfigures, 0);
                 QCOMPARE(deadBand, 40.0);
-                QCOMPARE(QList<double>({t.pic.ScaleLeft(), t.pic.ScaleTop(), t.pic.ScaleWidth(), t.pic.ScaleHeight()}),
+                QCOMPARE(QList<double>(
+                             {t.pic.ScaleLeft(), t.pic.ScaleTop(), t.pic.ScaleWidth(), t.pic.ScaleHeight()}),
                          viewBefore);
                 QVERIFY(t.pic.ops.isEmpty());
-                QVERIFY2(lastEvent().contains(QStringLiteral("in Sub 'CaricaValoriSonda'")), qPrintable(lastEvent()));
+                QVERIFY2(lastEvent().contains(QStringLiteral("in Sub 'CaricaValoriSonda'")),
+                         qPrintable(lastEvent()));
             }
         }
         QVERIFY(lastEvent().contains(QStringLiteral("missing.txt")));
@@ -285,7 +310,8 @@ private slots:
             FakeBoxes boxes;
             double deadBand = 0;
             QByteArray bytes = ValuesFile::HeaderLine(Trend::HeaderOf(boxes, 0));
-            for (int i = 0; i < 2500; ++i) bytes += ValuesFile::PointLine(sample(i * 10, i));
+            for (int i = 0; i < 2500; ++i)
+                bytes += ValuesFile::PointLine(sample(i * 10, i));
             QVERIFY(Trend::CaricaValoriSonda(file(bytes), 0, t.g, boxes, deadBand));
             const auto points = Trend::PointsOf(t.g, 0);
             QCOMPARE(int(points.size()), 2000);
@@ -305,7 +331,8 @@ private slots:
         t.g.SetNumCurve(7, 0);
         t.g.SetCurveScale(1, 1, 0);
         t.g.SetCurveEnabled(1, true, 0);
-        for (int i = 0; i < 3; ++i) t.add(sample(i * 100, i));
+        for (int i = 0; i < 3; ++i)
+            t.add(sample(i * 100, i));
         t.g.AddPoint(sample(7), 1);
         const auto live = Trend::PointsOf(t.g, 0);
 
@@ -323,7 +350,8 @@ private slots:
         other.state = {0, 0, 1, 1, 1, 2, 0, 0};
         other.color[1] = 0x111111;
         QByteArray bytes = ValuesFile::HeaderLine(Trend::HeaderOf(other, 90));
-        for (int i = 0; i < 4; ++i) bytes += ValuesFile::PointLine(sample(100000 + i * 64, 10 * i));
+        for (int i = 0; i < 4; ++i)
+            bytes += ValuesFile::PointLine(sample(100000 + i * 64, 10 * i));
         FakeBoxes boxes;
         const FakeBoxes before = boxes;
         double deadBand = 40;
@@ -357,16 +385,19 @@ private slots:
         QVERIFY(!Trend::SaveImage(pic.Image(), path));
         QImage back(path, "BMP");
         QCOMPARE(back.size(), pic.Image().size());
-        QCOMPARE(back.convertToFormat(QImage::Format_RGB32), pic.Image().convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(back.convertToFormat(QImage::Format_RGB32),
+                 pic.Image().convertToFormat(QImage::Format_RGB32));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.read(2), QByteArray("BM"));
 
-        const auto failed = Trend::SaveImage(pic.Image(), dir.filePath(QStringLiteral("no/such/dir/plot.bmp")));
+        const auto failed =
+            Trend::SaveImage(pic.Image(), dir.filePath(QStringLiteral("no/such/dir/plot.bmp")));
         QVERIFY(failed);
         QCOMPARE(failed->number, 76);
         QVERIFY(Trend::SaveImage(QImage(), path)); // a null image cannot be written
-        QCOMPARE(QImage(path, "BMP").convertToFormat(QImage::Format_RGB32), pic.Image().convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(QImage(path, "BMP").convertToFormat(QImage::Format_RGB32),
+                 pic.Image().convertToFormat(QImage::Format_RGB32));
     }
 };
 

@@ -1,0 +1,123 @@
+#include "trend/trend_window_parts.h"
+
+#include "link/dialogs.h"
+#include "link/interlock.h"
+#include "link/program_state.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace Trend {
+
+void ConnectPlotGestures(PictureBox& plot, clsGraph& graph) {
+    QObject::connect(
+        &plot, &PictureBox::MouseDown, &plot,
+        [&graph](int button, int shift, double x, double y) { graph.MouseDown(button, shift, x, y); });
+    QObject::connect(
+        &plot, &PictureBox::MouseMove, &plot,
+        [&graph](int button, int shift, double x, double y) { graph.MouseMove(button, shift, x, y); });
+    QObject::connect(&plot, &PictureBox::MouseUp, &plot, [&graph](int button, int shift, double x, double y) {
+        graph.MouseUp(button, shift, x, y);
+    });
+    QObject::connect(&plot, &PictureBox::DblClick, &plot, [&graph] { graph.DblClick(); });
+}
+
+// Key preview ------------------------------------------------------------------------------
+
+ArrowKeyFilter::ArrowKeyFilter(QWidget* window, QWidget* plot, clsGraph& graph)
+    : QObject(window), m_window(window), m_plot(plot), m_graph(graph) {
+    // Key events go to the focus widget first; the application's filter sees them before
+    // any control of the window does.
+    qApp->installEventFilter(this);
+}
+
+ArrowKeyFilter::~ArrowKeyFilter() {
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+int ArrowKeyFilter::KeyCode(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    default:
+        return 0;
+    }
+}
+
+bool ArrowKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !m_window || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != m_window) return false;
+    const int code = KeyCode(static_cast<QKeyEvent*>(event)->key());
+    if (code == 0) return false;
+    QWidget* focus = m_window->focusWidget();
+    const bool plotOrButton = focus && (focus == m_plot || qobject_cast<QAbstractButton*>(focus));
+    if (!plotOrButton) return false;
+    m_graph.KeyMng(code);
+    return true;
+}
+
+// File menu --------------------------------------------------------------------------------
+
+namespace FileMenu {
+
+namespace {
+
+// Runs work inside the file-dialog operation; nothing while one runs already.
+template <class Work> void inFileOperation(TrendFileHost& host, Work work) {
+    if (General::OperationBusy(OpFileDialog)) return;
+    General::BeginOperation(OpFileDialog);
+    host.TrendStopped();
+    work();
+    General::EndOperation(OpFileDialog);
+}
+
+void caricaValori(TrendFileHost& host, int set) {
+    const QString path = Dialogs::openFileName(host.DialogParent(), QString(), kValuesFilter);
+    if (path.isEmpty()) return;
+    CaricaValoriSonda(path, set, host.Grafico(), host, programState().CurveDeadBand);
+}
+
+} // namespace
+
+void SaveImage(TrendFileHost& host) {
+    inFileOperation(host, [&] {
+        const QString path = Dialogs::saveFileName(host.DialogParent(), QString(), kImageFilter);
+        if (path.isEmpty()) return;
+        if (const auto error = Trend::SaveImage(host.PlotImage(), path))
+            Util::ReportSubError(*error, QStringLiteral("SalvaImmagine"));
+    });
+}
+
+void SaveValues(TrendFileHost& host) {
+    inFileOperation(host, [&] {
+        const QString path = Dialogs::saveFileName(host.DialogParent(), QString(), kValuesFilter);
+        if (path.isEmpty()) return;
+        if (const auto error = SalvaValoriSonda(path, host.Grafico(), host, programState().CurveDeadBand))
+            Util::ReportSubError(*error, QStringLiteral("SalvaValoriSonda"));
+    });
+}
+
+void LoadValues(TrendFileHost& host) {
+    inFileOperation(host, [&] { caricaValori(host, 0); });
+}
+
+void GraphCompare(TrendFileHost& host) {
+    inFileOperation(host, [&] {
+        // Before the dialog: a cancel leaves an empty comparison set with the live settings.
+        PrepareComparison(host.Grafico());
+        caricaValori(host, 1);
+    });
+}
+
+} // namespace FileMenu
+
+} // namespace Trend

@@ -1,0 +1,67 @@
+// The trend window's wiring of the view interaction and of the File menu, kept apart from
+// the window so that each piece can be driven alone: the plot's mouse events into the
+// engine, the arrow keys to KeyMng before the window's controls, and the four File menu
+// entries with their dialogs inside the file-dialog operation.
+#pragma once
+
+#include "trend/clsgraph.h"
+#include "trend/picturebox.h"
+#include "trend/trend_files.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace Trend {
+
+// Connects the plot picture's mouse events to the engine's gestures.
+void ConnectPlotGestures(PictureBox& plot, clsGraph& graph);
+
+// The window's key preview for the arrow keys: while the plot or one of the window's
+// buttons has the focus, an arrow key goes to KeyMng and no further; in a text box or a
+// list it moves there as usual.
+class ArrowKeyFilter : public QObject {
+    Q_OBJECT
+public:
+    ArrowKeyFilter(QWidget* window, QWidget* plot, clsGraph& graph);
+    ~ArrowKeyFilter() override;
+    // The key code KeyMng takes for a Qt key (37..40 for the arrows), 0 for others.
+    static int KeyCode(int qtKey);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_plot;
+    clsGraph& m_graph;
+};
+
+// What the File menu needs of the trend window.
+class TrendFileHost : public TrendBoxes {
+public:
+    virtual QWidget* DialogParent() = 0;
+    virtual clsGraph& Grafico() = 0;
+    // The plot picture's backing image.
+    virtual const QImage& PlotImage() = 0;
+    // The file operation has ended any running trend: the Start/Stop button shows "Start".
+    virtual void TrendStopped() = 0;
+};
+
+// The File menu handlers. Each does nothing while a file dialog operation runs; otherwise
+// it begins that operation (which stops a running trend), works, and ends it.
+namespace FileMenu {
+inline const QString kImageFilter = QStringLiteral("BMP Format (*.bmp)");
+inline const QString kValuesFilter = QStringLiteral("Formato TXT (*.txt)");
+// "Save Image": the plot's image as a bitmap file.
+void SaveImage(TrendFileHost& host);
+// "Save Values": the live set with the boxes and the dead band.
+void SaveValues(TrendFileHost& host);
+// "Load Values": a values file into the live set.
+void LoadValues(TrendFileHost& host);
+// "Graph Compare": the comparison set prepared before the dialog, then the file into it.
+void GraphCompare(TrendFileHost& host);
+} // namespace FileMenu
+
+} // namespace Trend
