@@ -15,9 +15,11 @@
 #include "link/window_instance.h"
 #include "trend/clsgraph.h"
 #include "trend/combo_units_list.h"
+#include "trend/frmgraf_interaction.h"
 #include "trend/picturebox.h"
 #include "trend/trend_acquisition.h"
 #include "trend/trend_window_seam.h"
+#include "trend/trend_window_parts.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -151,6 +153,7 @@ FrmGraf::FrmGraf()
     connectControls();
     g_loaded = this;
     InizializzaGrafico();
+    Trend::ConnectFrmGrafInteraction(*this);
     installSeams();
     AccessApply::registerWindow(this);
 }
@@ -595,10 +598,15 @@ bool FrmGraf::stopFromWindow() {
         LbErrRunGraph->setText(General::TrendStopText(result));
         return false;
     }
+    ShowTrendStopped();
+    return true;
+}
+
+void FrmGraf::ShowTrendStopped() {
+    if (General::OperationBusy(OpTrend)) return;
     PulisciNumeriGrafico();
     m_running = false;
     CmdStartGraf->setText(QStringLiteral("Start"));
-    return true;
 }
 
 void FrmGraf::CmdStartGraf_Click() {
@@ -705,7 +713,11 @@ void FrmGraf::changeEvent(QEvent* event) {
 }
 
 bool FrmGraf::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) Form_KeyDown(keyCode(static_cast<QKeyEvent*>(event)->key()));
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        Form_KeyDown(keyCode(key));
+        if (Trend::ArrowKeyStopsAtView(key, focusWidget(), PicCrv)) return true;
+    }
     // A picture keeps its drawing through a resize only at the top-left: the plot and the
     // caption bands are drawn again on their new size once the resize is through.
     if (event->type() == QEvent::Resize) {

@@ -99,6 +99,9 @@ public:
     bool GetTPosGraf(float& position);
     void ImpostaUnitaPressione();
     void ImpostaTitoloAsseY();
+    // Another operation (a file dialog) has ended the trend: the value labels are emptied
+    // and the button shows "Start". Nothing while the trend still runs.
+    void ShowTrendStopped();
 
     // ---- Form events and handlers -------------------------------------------------------
     // Form Load: the trend view set up (runs once, at creation).

@@ -5,8 +5,6 @@
 #include "link/program_state.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QWidget>
 
 namespace Trend {
@@ -26,43 +24,10 @@ void ConnectPlotGestures(PictureBox& plot, clsGraph& graph) {
 
 // Key preview ------------------------------------------------------------------------------
 
-ArrowKeyFilter::ArrowKeyFilter(QWidget* window, QWidget* plot, clsGraph& graph)
-    : QObject(window), m_window(window), m_plot(plot), m_graph(graph) {
-    // Key events go to the focus widget first; the application's filter sees them before
-    // any control of the window does.
-    qApp->installEventFilter(this);
-}
-
-ArrowKeyFilter::~ArrowKeyFilter() {
-    if (qApp) qApp->removeEventFilter(this);
-}
-
-int ArrowKeyFilter::KeyCode(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    default:
-        return 0;
-    }
-}
-
-bool ArrowKeyFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !m_window || !watched->isWidgetType()) return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    if (widget->window() != m_window) return false;
-    const int code = KeyCode(static_cast<QKeyEvent*>(event)->key());
-    if (code == 0) return false;
-    QWidget* focus = m_window->focusWidget();
-    const bool plotOrButton = focus && (focus == m_plot || qobject_cast<QAbstractButton*>(focus));
-    if (!plotOrButton) return false;
-    m_graph.KeyMng(code);
-    return true;
+bool ArrowKeyStopsAtView(int qtKey, const QWidget* focus, const QWidget* plot) {
+    const bool arrow =
+        qtKey == Qt::Key_Left || qtKey == Qt::Key_Right || qtKey == Qt::Key_Up || qtKey == Qt::Key_Down;
+    return arrow && focus && (focus == plot || qobject_cast<const QAbstractButton*>(focus));
 }
 
 // File menu --------------------------------------------------------------------------------

@@ -1,15 +1,12 @@
 // The trend window's wiring of the view interaction and of the File menu, kept apart from
 // the window so that each piece can be driven alone: the plot's mouse events into the
-// engine, the arrow keys to KeyMng before the window's controls, and the four File menu
+// engine, which arrow keys stop at the view, and the four File menu
 // entries with their dialogs inside the file-dialog operation.
 #pragma once
 
 #include "trend/clsgraph.h"
 #include "trend/picturebox.h"
 #include "trend/trend_files.h"
-
-#include <QObject>
-#include <QPointer>
 
 class QWidget;
 
@@ -18,25 +15,10 @@ namespace Trend {
 // Connects the plot picture's mouse events to the engine's gestures.
 void ConnectPlotGestures(PictureBox& plot, clsGraph& graph);
 
-// The window's key preview for the arrow keys: while the plot or one of the window's
-// buttons has the focus, an arrow key goes to KeyMng and no further; in a text box or a
-// list it moves there as usual.
-class ArrowKeyFilter : public QObject {
-    Q_OBJECT
-public:
-    ArrowKeyFilter(QWidget* window, QWidget* plot, clsGraph& graph);
-    ~ArrowKeyFilter() override;
-    // The key code KeyMng takes for a Qt key (37..40 for the arrows), 0 for others.
-    static int KeyCode(int qtKey);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QPointer<QWidget> m_window;
-    QPointer<QWidget> m_plot;
-    clsGraph& m_graph;
-};
+// The window's key preview hands every key to KeyMng first; an arrow key then goes no
+// further while the plot or a button has the focus (a text box or a list keeps moving
+// with it).
+bool ArrowKeyStopsAtView(int qtKey, const QWidget* focus, const QWidget* plot);
 
 // What the File menu needs of the trend window.
 class TrendFileHost : public TrendBoxes {

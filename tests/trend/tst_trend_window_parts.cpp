@@ -1,6 +1,5 @@
 // The trend window's wiring, driven without the window: real mouse events on a plot
-// picture reach the gestures in plot units; the arrow keys go to the view only while the
-// plot or a button has the focus; the File menu's entries run inside the file-dialog
+// picture reach the gestures in plot units; the File menu's entries run inside the file-dialog
 // operation with their dialogs (saving, loading, comparing, cancelling, refusing while
 // busy, reporting a failed save) and end a running trend.
 #include "trend/trend_window_parts.h"
@@ -12,11 +11,8 @@
 #include "trend/imagecanvas.h"
 
 #include <QFile>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -91,45 +87,6 @@ private slots:
         QCOMPARE(plot->Canvas().ScaleTop(), y1);
         QCOMPARE(plot->Canvas().ScaleWidth(), x2 - x1);
         QCOMPARE(plot->Canvas().ScaleHeight(), y2 - y1);
-    }
-
-    // Arrows pan the view while the plot or a button has the focus; a text box keeps them,
-    // other keys pass, and another window is not watched.
-    void arrowKeys() {
-        QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        auto* plot = new Trend::PictureBox;
-        plot->setFocusPolicy(Qt::StrongFocus);
-        auto* button = new QPushButton(QStringLiteral("Clear"));
-        auto* edit = new QLineEdit(QStringLiteral("12.5"));
-        layout->addWidget(plot);
-        layout->addWidget(button);
-        layout->addWidget(edit);
-        QWidget other;
-        auto* otherButton = new QPushButton(&other);
-        window.show();
-        other.show();
-        clsGraph g;
-        g.SetPicture(&plot->Canvas());
-        plot->Canvas().SetScale(0, 10500, 10000, -11000);
-        Trend::ArrowKeyFilter filter(&window, plot, g);
-
-        plot->setFocus();
-        QTest::keyClick(plot, Qt::Key_Right);
-        const double afterRight = plot->Canvas().ScaleLeft();
-        QVERIFY(afterRight > 0);
-        button->setFocus();
-        QTest::keyClick(button, Qt::Key_Down);
-        QCOMPARE(plot->Canvas().ScaleTop(), 9900.0);
-        QTest::keyClick(button, Qt::Key_A);
-        edit->setFocus();
-        edit->setCursorPosition(4);
-        QTest::keyClick(edit, Qt::Key_Left);
-        QCOMPARE(edit->cursorPosition(), 3);
-        otherButton->setFocus();
-        QTest::keyClick(otherButton, Qt::Key_Right);
-        QCOMPARE(plot->Canvas().ScaleLeft(), afterRight);
-        QCOMPARE(plot->Canvas().ScaleTop(), 9900.0);
     }
 
     // Save Values and Load Values through the dialogs, inside the file operation, which

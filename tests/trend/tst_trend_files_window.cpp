@@ -1,0 +1,136 @@
+// The trend window with its interaction and File menu, against the virtual positioner: a
+// running trend ended by Save Values with the button back at "Start", Load Values and
+// Graph Compare through the menu, the zoom buttons, a zoom drag on the plot, and the
+// arrow keys handed to the view once, consumed on the plot and the buttons only.
+#include "trend/frmgraf.h"
+
+#include "console/frmmain.h"
+#include "link/interlock.h"
+#include "link/program_state.h"
+#include "mainroad_fixture.h"
+#include "scripted_dialogs.h"
+#include "test_env.h"
+#include "trend/picturebox.h"
+#include "trend/trend_files.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using MainRoad::Fixture;
+
+namespace {
+
+void mouse(QWidget& w, QEvent::Type type, Qt::MouseButton button, QPoint at, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), w.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&w, &e);
+}
+
+} // namespace
+
+class TestTrendFilesWindow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Fixture> f;
+    QTemporaryDir dir;
+    FrmGraf& g() { return FrmGraf::instance(); }
+    Trend::PlotCanvas& plot() { return g().PicCrv->Canvas(); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        TestEnv::isolateSettings();
+        f = std::make_unique<Fixture>();
+        QString error;
+        QVERIFY2(f->start(false, &error), qPrintable(error));
+        programState().ComMode = ComModeRS232;
+        g().ShowWindow();
+    }
+    void init() { ScriptedDialogs::install(); }
+    void cleanup() { ScriptedDialogs::uninstall(); }
+    void cleanupTestCase() { f.reset(); }
+
+    // Save Values ends the running trend (the button shows "Start" again) and writes the
+    // window's boxes; Load Values brings the points back; Graph Compare fills set 1.
+    void fileMenu() {
+        ScriptedDialogs& dialogs = ScriptedDialogs::install();
+        QVERIFY(g().MnuSaveValues->isEnabled() && g().MnuMergeValues->isEnabled());
+        g().CmdStartGraf_Click();
+        QVERIFY(General::OperationBusy(OpTrend));
+        QCOMPARE(g().CmdStartGraf->text(), QStringLiteral("Stop"));
+        g().Grafico().Clear();
+        g().Grafico().CurveSet(0)->SetTimeType(0);
+        for (int i = 0; i < 4; ++i) {
+            const ValuesFile::Sample s{i * 60, 5000, 4000 + i, 100, 200, -300, 0, 0};
+            g().Grafico().AddPoint(s, 0);
+        }
+        const QString path = dir.filePath(QStringLiteral("live.txt"));
+        dialogs.saveAnswers.push_back(path);
+        g().MnuSaveValues->trigger();
+        QVERIFY(!General::OperationBusy(OpTrend));
+        QVERIFY(!General::OperationBusy(OpFileDialog));
+        QCOMPARE(g().CmdStartGraf->text(), QStringLiteral("Start"));
+        QVERIFY(!g().bGraphRunning());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray header = file.readLine();
+        QVERIFY2(header.contains("  1  255  1  16711680  "), header.constData());
+        const auto written = Trend::PointsOf(g().Grafico(), 0);
+        QVERIFY(written.size() >= 4);
+
+        g().CmdClear_Click();
+        dialogs.openAnswers.push_back(path);
+        g().MnuLoadValues->trigger();
+        QCOMPARE(Trend::PointsOf(g().Grafico(), 0), written);
+
+        dialogs.openAnswers.push_back(path);
+        g().MnuMergeValues->trigger();
+        QCOMPARE(Trend::PointsOf(g().Grafico(), 1), written);
+        QCOMPARE(g().Grafico().CurveSet(1)->TimeOffset(), int64_t(100));
+    }
+
+    // The zoom buttons and a left drag on the plot change the view.
+    void zoomButtonsAndDrag() {
+        g().CmdZall_Click();
+        QVERIFY(g().cmdZoomIn->isEnabled() && g().cmdZoomOut->isEnabled());
+        const double w0 = plot().ScaleWidth();
+        g().cmdZoomIn->click();
+        QCOMPARE(plot().ScaleWidth(), w0 / 1.2);
+        g().cmdZoomOut->click();
+        QCOMPARE(plot().ScaleWidth(), w0);
+        const QPoint a(10, 10), b(g().PicCrv->width() / 2, g().PicCrv->height() / 2);
+        const double left = plot().UserX(a.x()), width = plot().UserX(b.x()) - left;
+        mouse(*g().PicCrv, QEvent::MouseButtonPress, Qt::LeftButton, a, Qt::LeftButton);
+        mouse(*g().PicCrv, QEvent::MouseMove, Qt::NoButton, b, Qt::LeftButton);
+        mouse(*g().PicCrv, QEvent::MouseButtonRelease, Qt::LeftButton, b, Qt::NoButton);
+        QCOMPARE(plot().ScaleLeft(), left);
+        QCOMPARE(plot().ScaleWidth(), width);
+    }
+
+    // An arrow key reaches the view once; on the plot and the buttons it goes no further,
+    // in the setpoint box it also moves the cursor.
+    void arrowKeys() {
+        g().CmdZall_Click();
+        plot().SetScaleLeft(0);
+        const double step = plot().TextWidth(QStringLiteral("00000"));
+        g().PicCrv->setFocus();
+        QTest::keyClick(g().PicCrv, Qt::Key_Right);
+        QCOMPARE(plot().ScaleLeft(), step);
+        g().CmdClear->setFocus();
+        QTest::keyClick(g().CmdClear, Qt::Key_Right);
+        QCOMPARE(plot().ScaleLeft(), 2 * step);
+        g().TPosGraf->setEnabled(true);
+        g().TPosGraf->setText(QStringLiteral("12.5"));
+        g().TPosGraf->setFocus();
+        g().TPosGraf->setCursorPosition(4);
+        QTest::keyClick(g().TPosGraf, Qt::Key_Left);
+        QCOMPARE(g().TPosGraf->cursorPosition(), 3);
+        QCOMPARE(plot().ScaleLeft(), step);
+    }
+};
+
+QTEST_MAIN(TestTrendFilesWindow)
+#include "tst_trend_files_window.moc"
