@@ -23,6 +23,8 @@
 
 namespace {
 
+// The time-out of a try that meets silence; a try the device answers keeps the tool's
+// own time-out, so that a loaded machine never makes its reply look missing.
 constexpr int ReplyTimeoutMs = 40;
 
 // The polling addresses of the journal's requests; any request other than command 0
@@ -54,14 +56,13 @@ class TestE2ePoll : public QObject {
         fx->vp.setIdentity(id);
         fx->vp.clearJournal();
     }
+    // Every try of the search from here on meets silence.
+    void silentLine() { MainRoad::Fixture::useReplyTimeout(ReplyTimeoutMs); }
 
 private slots:
-    void initTestCase() {
-        TestEnv::isolateSettings();
-        MainRoad::Fixture::useReplyTimeout(ReplyTimeoutMs);
-    }
-    void cleanupTestCase() { MainRoad::Fixture::useReplyTimeout(0); }
+    void initTestCase() { TestEnv::isolateSettings(); }
     void init() {
+        MainRoad::Fixture::useReplyTimeout(0);
         fx = std::make_unique<MainRoad::Fixture>();
         QString error;
         QVERIFY2(fx->start(false, &error), qPrintable(error));
@@ -72,7 +73,10 @@ private slots:
         frmOK::instance().hide();
         frmAbout::instance().THARTRevision->setText(QStringLiteral("6.0"));
     }
-    void cleanup() { fx.reset(); }
+    void cleanup() {
+        fx.reset();
+        MainRoad::Fixture::useReplyTimeout(0);
+    }
 
     void lastAddressByRevision_data();
     void lastAddressByRevision();
@@ -125,6 +129,7 @@ void TestE2ePoll::deviceFoundAtAddress3() {
 void TestE2ePoll::noDeviceTriesEachAddressTwice() {
     placeDevice(40);
     frmAbout::instance().THARTRevision->setText(QStringLiteral("5.0"));
+    silentLine();
     QElapsedTimer clock;
     clock.start();
     w().CmdPoll->click();
@@ -152,6 +157,7 @@ void TestE2ePoll::revision6ReachesBeyond15() {
 void TestE2ePoll::abortEndsTheSearch() {
     placeDevice(40);
     w().txtLongAddress->setText(QStringLiteral("stale"));
+    silentLine();
     MainRoad::AtRequest abort(fx->vp, 5, [] { FrmWait::instance().CmdAbort->click(); });
     w().CmdPoll->click();
     const QList<int> polled = polledAddresses(fx->vp.journal());
