@@ -7,6 +7,7 @@
 
 #include "console/frmlogin.h"
 #include "link/eventlist.h"
+#include "tools/frmdigoutscfg.h"
 #include "tools/frmtable.h"
 #include "trend/frmgraf.h"
 
@@ -102,11 +103,18 @@ void frmMain::connectNavigation() {
         connect(button, &QPushButton::clicked, this, [this, which = which] { openNavigation(which); });
     }
 
-    // The event list, the login window, the curve editor and the trend window are there
-    // from the start.
+    // The event list, the login window, the curve editor, the trend window and the
+    // digital outputs are there from the start.
     setNavigationTarget(Navigation::EventList, [] { General::ShowEventLog(); });
     setNavigationTarget(Navigation::CurveEditor, [] { FrmTable::instance().ShowEditor(); });
     setNavigationTarget(Navigation::TrendWindow, [] { FrmGraf::instance().ShowWindow(); });
+    setNavigationTarget(Navigation::DigitalOutputs, [] {
+        FrmDigOutsCfg& w = FrmDigOutsCfg::instance();
+        w.InitForm();
+        w.show();
+        w.raise();
+        w.activateWindow();
+    });
     setNavigationTarget(Navigation::Login, [this] { LoginHandlers::MnuLogin_Click(this); });
     connect(MnuCambioPwd, &QAction::triggered, this, [this] { LoginHandlers::MnuCambioPwd_Click(this); });
     m_diagIndicator = new MainDiagIndicator(this);

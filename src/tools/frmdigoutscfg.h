@@ -5,6 +5,10 @@
 //
 // The masks live in the catalogue's store (DSModule::GetDigOutCfg); Data2Form shows
 // one of them in its column. The level boxes are written by the catalogue's binders.
+//
+// The main window opens it with InitForm, then shows it modeless. Send writes both
+// masks (command 130) under the operation OpDigOutsSend; Send, Cancel and the close
+// box hide it, the ticks stay until the next InitForm or decoded reply.
 #pragma once
 
 #include <QWidget>
@@ -33,6 +37,23 @@ public:
     // ind does nothing. Callers other than the window itself hold UpdatingControls.
     void Data2Form(int16_t ind);
 
+    // Reads what the store and the level boxes lack (nothing with a configuration shown
+    // from a file; the first failed read skips the rest), clears Modified and shows
+    // both masks.
+    void InitForm();
+
+    // Handlers (the tests call them as the events would).
+    void CckCfg_Param_68_Click(int row);
+    void CckCfg_Param_69_Click(int row);
+    void CmdInvia_Click();
+    void CmdAnnulla_Click();
+    void CmdHelp_Click();
+    void TCfg_Param_72_74_DblClick(int i);
+
+    // The mask built from the ticked boxes of output ind (hidden rows included, so the
+    // spare bits read from the device go back unchanged); 0 for any other ind.
+    int32_t Form2Data(int16_t ind) const;
+
     QCheckBox* CckCfg_Param_68(int i) const;  // OUT 1, rows 0..15
     QCheckBox* CckCfg_Param_69(int i) const;  // OUT 2, rows 0..15
     QLabel* LCfg_Param_68_69(int i) const;    // row captions 0..15
@@ -44,6 +65,10 @@ public:
     QPushButton* CmdInvia = nullptr;
     QPushButton* CmdAnnulla = nullptr;
     ShapePanel* ShapeDigOutsCfg = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::array<QCheckBox*, EventRows> m_out1{};

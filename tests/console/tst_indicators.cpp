@@ -305,33 +305,27 @@ void TstIndicators::navigationStaysDisabledWithoutTarget() {
     QVERIFY(w.hasNavigationTarget(Nav::TrendWindow));
     w.setNavigationTarget(Nav::TrendWindow, {});
     QVERIFY(!w.hasNavigationTarget(Nav::TrendWindow));
-    // The access rules switch the trend entries on: no window yet, they stay off.
+    // The access rules switch the trend entries on: no window yet, they stay off; a rule
+    // that switched one off again before its window arrived is kept.
     w.MnuGraph->setEnabled(true);
     w.CmdGraph->setEnabled(true);
-    w.CmdDigitalOutputs->setEnabled(true);
     QVERIFY(!w.MnuGraph->isEnabled());
     QVERIFY(!w.CmdGraph->isEnabled());
-    QVERIFY(!w.CmdDigitalOutputs->isEnabled());
+    w.CmdGraph->setEnabled(false);
     w.MnuGraph_Click(); // nothing to open, nothing happens
 
     int opened = 0;
     w.setNavigationTarget(Nav::TrendWindow, [&opened] { ++opened; });
     QVERIFY(w.MnuGraph->isEnabled()); // the state the rules asked for last
+    QVERIFY(!w.CmdGraph->isEnabled());
+    // From now on the rules decide.
+    w.CmdGraph->setEnabled(true);
     QVERIFY(w.CmdGraph->isEnabled());
-    QVERIFY(!w.CmdDigitalOutputs->isEnabled());
     w.MnuGraph->trigger();
     w.CmdGraph->click();
     QCOMPARE(opened, 2);
-    // From now on the rules decide.
     w.CmdGraph->setEnabled(false);
     QVERIFY(!w.CmdGraph->isEnabled());
-    w.CmdGraph->setEnabled(true);
-    QVERIFY(w.CmdGraph->isEnabled());
-
-    // A rule that switched a control off before its window arrived is kept.
-    w.CmdDigitalOutputs->setEnabled(false);
-    w.setNavigationTarget(Nav::DigitalOutputs, [] {});
-    QVERIFY(!w.CmdDigitalOutputs->isEnabled());
 
     // The login button runs the menu entry's handler.
     int logins = 0;
@@ -344,6 +338,7 @@ void TstIndicators::navigationStaysDisabledWithoutTarget() {
     QVERIFY(w.hasNavigationTarget(Nav::EventList));
     QVERIFY(w.CmdDiag->isEnabled());
     QVERIFY(w.hasNavigationTarget(Nav::CurveEditor));
+    QVERIFY(w.hasNavigationTarget(Nav::DigitalOutputs));
     // Its holder is not held off (the tab page and the rules decide).
     QVERIFY(!w.CmdTranFuncCurve->parentWidget()->testAttribute(Qt::WA_ForceDisabled));
 }
