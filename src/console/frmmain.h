@@ -24,6 +24,7 @@
 #include "link/packetlink.h"
 #include "link/requestengine.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -378,6 +379,16 @@ public:
     void CmdREQ110_Click(int index);
     void CmdClear_uiStatus0and2_Click();
     void CmdRefresh_uiStatus03_Click();
+
+    // ---- Diagnostic report -----------------------------------------------------------
+    // (frmmain_report.cpp) "&Report": the save dialog under the file-dialog operation,
+    // then the report of what the windows show; "Report ok" when the file is in place.
+    void MnuReport_Click();
+    // Writes the report to path; false, with the error in the log and the event list and
+    // an earlier file at path left as it was, when it could not be written.
+    bool ScriviFileReport(const QString& path);
+    // The report's clock (tests); an empty function puts the system clock back.
+    static void SetReportClock(std::function<QDateTime()> clock);
 
     // ---- Unit system ------------------------------------------------------------------
     // (frmmain_units.cpp) "Me&tric" (0) or "Imperi&al" (1): programState().UnitSystem,

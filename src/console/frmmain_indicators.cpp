@@ -9,6 +9,7 @@
 #include "link/eventlist.h"
 #include "tools/frmdigoutscfg.h"
 #include "tools/frmtable.h"
+#include "trend/frmcfgrec.h"
 #include "trend/frmgraf.h"
 
 #include <QAction>
@@ -116,6 +117,10 @@ void frmMain::connectNavigation() {
         w.activateWindow();
     });
     setNavigationTarget(Navigation::Login, [this] { LoginHandlers::MnuLogin_Click(this); });
+    connect(MnuReport, &QAction::triggered, this, &frmMain::MnuReport_Click);
+    connect(MnuStatusRec, &QAction::triggered, this, [] { FrmCfgRec::ShowView(FrmCfgRec::StatusView); });
+    connect(MnuStartStopRec, &QAction::triggered, this,
+            [] { FrmCfgRec::ShowView(FrmCfgRec::StartStopView); });
     connect(MnuCambioPwd, &QAction::triggered, this, [this] { LoginHandlers::MnuCambioPwd_Click(this); });
     m_diagIndicator = new MainDiagIndicator(this);
     General::SetDiagIndicator(m_diagIndicator);

@@ -112,6 +112,8 @@ void frmMain::TimerEnd_Timer() {
     TimerGraf->stop();
 
     General::EndOperation(OpExit);
+    // A recording in progress ends here, its file closed with every record in it.
+    StartupSeams::call(StartupSeams::hooks().CloseRecording);
     DeinizializzaSeriale();
     // frmMain.Packet and frmMain.RefreshCycle are released with the window
     // (releaseStartup), after the event loop has ended: a request that this tick

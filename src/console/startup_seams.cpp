@@ -8,6 +8,7 @@
 #include "console/frmmain.h"
 #include "console/general_versions.h"
 #include "trend/clsgraph.h"
+#include "trend/frmcfgrec.h"
 #include "trend/frmgraf.h"
 #include "trend/trend_acquisition.h"
 
@@ -72,6 +73,7 @@ Hooks defaultHooks() {
         return w->CollectTrendFrames(int16_t(maxretry));
     };
     h.RestartGraficoIfCyclic = [] { General::RestartGraficoIfCyclic(); };
+    h.CloseRecording = [] { FrmCfgRec::CloseAtExit(); };
     h.RefreshTrendView = [] {
         if (FrmGraf* g = FrmGraf::loaded()) g->Grafico().RefreshView();
     };

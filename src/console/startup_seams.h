@@ -25,6 +25,7 @@
 //                            the whole frames that wait already)
 //   RestartGraficoIfCyclic   General::RestartGraficoIfCyclic
 //   RefreshTrendView         FrmGraf.Grafico.RefreshView
+//   CloseRecording           FrmCfgRec: a running recording stops, its file closed (exit)
 #pragma once
 
 #include <QString>
@@ -57,6 +58,7 @@ struct Hooks {
     std::function<std::optional<int>(int maxretry)> RunGraph;
     std::function<void()> RestartGraficoIfCyclic;
     std::function<void()> RefreshTrendView;
+    std::function<void()> CloseRecording;
 };
 
 // The hooks in use; tests replace them and put them back with reset(), which restores
