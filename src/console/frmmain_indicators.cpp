@@ -104,8 +104,8 @@ void frmMain::connectNavigation() {
         connect(button, &QPushButton::clicked, this, [this, which = which] { openNavigation(which); });
     }
 
-    // The event list, the login window, the curve editor, the trend window and the
-    // digital outputs are there from the start.
+    // The event list, the login window, the curve editor, the trend window, the digital
+    // outputs, the report and the recorder are there from the start.
     setNavigationTarget(Navigation::EventList, [] { General::ShowEventLog(); });
     setNavigationTarget(Navigation::CurveEditor, [] { FrmTable::instance().ShowEditor(); });
     setNavigationTarget(Navigation::TrendWindow, [] { FrmGraf::instance().ShowWindow(); });
@@ -117,10 +117,9 @@ void frmMain::connectNavigation() {
         w.activateWindow();
     });
     setNavigationTarget(Navigation::Login, [this] { LoginHandlers::MnuLogin_Click(this); });
-    connect(MnuReport, &QAction::triggered, this, &frmMain::MnuReport_Click);
-    connect(MnuStatusRec, &QAction::triggered, this, [] { FrmCfgRec::ShowView(FrmCfgRec::StatusView); });
-    connect(MnuStartStopRec, &QAction::triggered, this,
-            [] { FrmCfgRec::ShowView(FrmCfgRec::StartStopView); });
+    setNavigationTarget(Navigation::Report, [this] { MnuReport_Click(); });
+    setNavigationTarget(Navigation::RecorderStatus, [] { FrmCfgRec::ShowView(FrmCfgRec::StatusView); });
+    setNavigationTarget(Navigation::RecorderStartStop, [] { FrmCfgRec::ShowView(FrmCfgRec::StartStopView); });
     connect(MnuCambioPwd, &QAction::triggered, this, [this] { LoginHandlers::MnuCambioPwd_Click(this); });
     m_diagIndicator = new MainDiagIndicator(this);
     General::SetDiagIndicator(m_diagIndicator);
