@@ -34,13 +34,10 @@ QString Read(const QString& section, const QString& key, const QString& defaultT
 }
 
 void Write(const QString& section, const QString& key, const QString& text) {
-    QSettings store(Application, Application);
-    store.setValue(section + u'/' + key, text);
-    store.sync();
-    if (store.status() != QSettings::NoError)
-        Util::AggiornaLog(
-            QStringLiteral("The setting %1/%2 could not be saved in %3").arg(section, key, store.fileName()),
-            false);
+    // The same rule as the passwords: only a refused access or a value that does not read
+    // back is a failure. A line the settings reader cannot parse (a "#" comment) makes the
+    // status a format error although the value was saved; that is no failure.
+    (void)WriteVerified(section, key, text);
 }
 
 bool WriteVerified(const QString& section, const QString& key, const QString& text) {

@@ -2,10 +2,13 @@
 // text form.
 #include "console/settings.h"
 
+#include "link/program_state.h"
 #include "test_env.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QSettings>
 #include <QTest>
 
@@ -29,6 +32,30 @@ class TestSettings : public QObject {
 private slots:
     void initTestCase() { TestEnv::isolateSettings(); }
     void init() { QSettings(Settings::Application, Settings::Application).clear(); }
+
+    // A settings file with a line the reader cannot parse, as a hand-written comment: a
+    // write saves the value and logs nothing about a failure; the file is rewritten
+    // without the comment.
+    void writeIntoAFileWithAComment() {
+        const QString path = QSettings(Settings::Application, Settings::Application).fileName();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("# my adapter\n[Ports]\nCOM5=/dev/ttyUSB0\n[Config]\nModCom=1\n");
+        }
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("Tarlix.log"));
+        programState().LogFilePath = log;
+        Settings::WriteMeasUnits(1);
+        Settings::WriteSendReceiveMode(1);
+        programState().LogFilePath.clear();
+        QCOMPARE(stored(Settings::SectionConfig, QStringLiteral("MeasUnits")), QStringLiteral("1"));
+        QCOMPARE(stored(Settings::SectionHart, QStringLiteral("SendReceiveMode")), QStringLiteral("1"));
+        QCOMPARE(stored(QStringLiteral("Ports"), QStringLiteral("COM5")), QStringLiteral("/dev/ttyUSB0"));
+        QFile written(log);
+        QVERIFY(!written.exists() || (written.open(QIODevice::ReadOnly) && !written.readAll().contains("could not be saved")));
+    }
 
     void emptyStore() {
         QCOMPARE(Settings::ReadComMode(), 0);

@@ -2,8 +2,9 @@
 // TARLIX_BENCH_SECONDS says otherwise) against the virtual positioner streaming at the
 // device's period of 62.4 ms, through the real main window, trend window and trend tick.
 // Printed: the share of the streamed frames that reach the live curve set, the lag
-// between the newest frame sent and the newest sample drawn, and the share of one core
-// that the tool's thread takes (the positioner runs on a thread of its own, not counted).
+// between the newest frame sent and the newest sample drawn, the share of one core that
+// the tool's thread takes (the positioner runs on a thread of its own, not counted), and
+// the resident memory at the start and the end (TARLIX_BENCH_SECONDS=600: the soak).
 //
 // Every frame carries its own number in the PI channel (a ramp of one step per frame),
 // so each sample drawn is matched with the frame the positioner sent and its send time.
@@ -19,6 +20,7 @@
 #include "trend/frmgraf.h"
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QPushButton>
@@ -27,6 +29,7 @@
 #include <chrono>
 #include <ctime>
 #include <map>
+#include <unistd.h>
 #include <vector>
 
 using Clock = std::chrono::steady_clock;
@@ -37,6 +40,13 @@ double threadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double residentMb() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -87,6 +97,7 @@ int main(int argc, char** argv) {
 
     vp.clearStreamJournal();
     const double cpu0 = threadCpuMs();
+    const double rss0 = residentMb();
     QElapsedTimer wall;
     wall.start();
     g.CmdStartGraf_Click();
@@ -103,6 +114,7 @@ int main(int argc, char** argv) {
         QTest::qWait(seconds * 1000);
     }
     const double cpuMs = threadCpuMs() - cpu0;
+    const double rss1 = residentMb();
     const double wallMs = double(wall.elapsed());
     g.CmdStartGraf_Click();
 
@@ -144,6 +156,7 @@ int main(int argc, char** argv) {
            percentile(behind, 1.0));
     printf("  tool thread CPU %.0f ms of %.0f ms wall: %.2f %% of one core\n", cpuMs, wallMs,
            100.0 * cpuMs / wallMs);
+    printf("  resident memory %.1f MB at the start, %.1f MB at the end\n", rss0, rss1);
     StartupSeams::reset();
     return 0;
 }

@@ -1,0 +1,38 @@
+// The parameter file reader: arbitrary bytes as a ".zwp" file.
+//
+// Properties: a refused file stages nothing and says why; an accepted file names at
+// least one saved index, every curve point it stages is finite, every mask is 0..65535 or
+// "not defined" (65536).
+#include "fuzz_target.h"
+
+#include "catalogue/paramfile.h"
+
+#include <QCoreApplication>
+#include <cmath>
+
+namespace {
+QCoreApplication* g_app = nullptr; // kept for the whole process, never destroyed
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    g_app = new QCoreApplication(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 256 * 1024) return 0;
+    const ParamFile::ReadResult result =
+        ParamFile::Read(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    if (!result.ok()) {
+        FUZZ_CHECK(!result.refusal.reason.isEmpty(), "a refused parameter file without a reason");
+        return 0;
+    }
+    const ParamFile::Loaded& loaded = *result.loaded;
+    FUZZ_CHECK(loaded.keyLines > 0, "a parameter file accepted without a parameter line");
+    for (size_t i = 0; i < loaded.point.size(); ++i) {
+        if (loaded.point[i]) FUZZ_CHECK(std::isfinite(*loaded.point[i]), "a curve point that is not finite");
+        if (loaded.mask[i])
+            FUZZ_CHECK(*loaded.mask[i] >= 0 && *loaded.mask[i] <= 65536, "an output mask out of its range");
+    }
+    return 0;
+}
