@@ -7,7 +7,7 @@
 // Writing and reading are pure: Compose turns the configuration into the file's bytes,
 // Read turns a file's bytes into the values a load would set, or refuses the file with
 // the reason (and the line at fault) before anything is set. The windows side
-// (paramfile_windows.h) reads the fields and applies what Read staged.
+// (console/paramfile_windows.h) reads the fields and applies what Read staged.
 //
 // One 8-bit encoding both ways: the tool writes ASCII only, and every byte read decodes
 // (as Latin-1); a UTF-8 byte-order mark in front is skipped.

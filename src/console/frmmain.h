@@ -349,7 +349,7 @@ public:
     void CmdDPOffsetMap_Click();
 
     // ---- Parameter file --------------------------------------------------------------
-    // (frmmain_paramfile.cpp in src/catalogue) "&Save" and "&Load" through the file
+    // (frmmain_paramfile.cpp) "&Save" and "&Load" through the file
     // dialog, one dialog at a time (the file dialog operation).
     void MnuSave_Click();
     void MnuLoad_Click();

@@ -1,4 +1,4 @@
-#include "catalogue/paramfile_windows.h"
+#include "console/paramfile_windows.h"
 
 #include "catalogue/device_values.h"
 #include "catalogue/dsmodule_binding.h"

@@ -4,7 +4,7 @@
 #include "console/frmmain.h"
 
 #include "catalogue/dsmodule_lists.h"
-#include "catalogue/paramfile_windows.h"
+#include "console/paramfile_windows.h"
 #include "console/access_apply.h"
 #include "link/dialogs.h"
 #include "link/interlock.h"
