@@ -302,7 +302,7 @@ public:
     void SetWaitPointer(bool on) override;
 
     // ---- Download, upload, Data Check and the refresh list -----------------------------
-    // (frmmain_transfer.cpp in src/catalogue, frmmain_refresh.cpp in src/link)
+    // (frmmain_transfer.cpp in src/catalogue, frmmain_refresh.cpp)
     // The whole configuration from the device into the fields; true when every step
     // succeeded. Shows the result window when showResult is set.
     bool DownloadParametri(bool showResult);
