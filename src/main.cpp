@@ -10,13 +10,36 @@
 #include <QStringList>
 #include <cstdio>
 
+namespace {
+
+const char* const kUsage =
+    "Usage: tarlix [--help | --version]\n"
+    "\n"
+    "Service tool for the Pelvo valve positioner (HART over a serial port: RS232 or a\n"
+    "HART modem). Without an option it opens \"Select Communication\".\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     print this help and end\n"
+    "      --version  print the tool version and end\n"
+    "\n"
+    "Qt's own options (for example -platform, -style) are passed on to Qt.\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
-    // --version answers before any window system is needed (a terminal, a script).
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--version") {
+    // --help and --version answer before any window system is needed (a terminal, a
+    // script); the first of them on the command line decides.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray option(argv[i]);
+        if (option == "--help" || option == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (option == "--version") {
             std::printf("tarlix %s\n", qPrintable(General::ToolVersionText()));
             return 0;
         }
+    }
     QApplication app(argc, argv);
     // The per-user settings: ~/.config/QuorvinPelvo/QuorvinPelvo.conf.
     QCoreApplication::setOrganizationName(QStringLiteral("QuorvinPelvo"));

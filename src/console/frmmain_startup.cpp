@@ -19,6 +19,7 @@
 #include "console/pos_sensor_strip.h"
 #include "console/settings.h"
 #include "console/startup_seams.h"
+#include "console/tool_icon.h"
 #include "console/window_decodehost.h"
 #include "link/clspacket.h"
 #include "link/eventlist.h"
@@ -94,6 +95,9 @@ void frmMain::setStartupTrace(std::function<void(int)> trace) {
 
 void frmMain::connectStartup() {
     m_environment = DefaultStartupEnvironment();
+    // Every window of the tool, "Select Communication" and the message boxes included,
+    // shows the tool's icon.
+    General::ApplyToolIcon();
     General::SetInterlockHost(this);
     // The status words (command 48 and the parameters 86..89) publish into this window.
     DSModule::SetStatusHost(&DefaultStatusHost());

@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,13 +40,15 @@ namespace {
 constexpr int VpCom = 7;
 constexpr int16_t FirmwareVersionIndex = 83; // read with command 135
 
-// Presses OK of "Select Communication" once it is the modal window.
-void acceptCommDialogWhenShown(int* seen) {
+// Presses OK of "Select Communication" once it is the modal window (keeping the icon
+// it showed when asked).
+void acceptCommDialogWhenShown(int* seen, QIcon* icon = nullptr) {
     auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, seen] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, seen, icon] {
         auto* dialog = qobject_cast<FrmSelezione*>(QApplication::activeModalWidget());
         if (!dialog) return;
         ++*seen;
+        if (icon) *icon = dialog->windowIcon();
         poll->deleteLater();
         dialog->CmdConferma->click();
     });
@@ -300,6 +304,36 @@ private slots:
 
         w.close();
         QCOMPARE(endCalls, 1);
+    }
+
+    // Every top-level window of the started tool, the hidden ones loaded at start-up and
+    // "Select Communication" among them, shows the tool's own icon.
+    void everyWindowShowsTheToolIcon() {
+        Settings::WriteCommChoice(ComModeRS232, -1, false);
+        frmMain& w = start();
+        int dialogs = 0;
+        QIcon dialogIcon;
+        acceptCommDialogWhenShown(&dialogs, &dialogIcon);
+        w.Form_Load();
+        QCOMPARE(dialogs, 1);
+        w.show();
+
+        const auto image = [](const QIcon& icon, int size) {
+            return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        const QImage tool = QImage(QStringLiteral(":/icons/tarlix-32.png")).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!tool.isNull());
+        QCOMPARE(image(dialogIcon, 32), tool);
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QVERIFY(windows.size() > 5);
+        for (QWidget* window : windows) {
+            const QString name = window->objectName() + QStringLiteral(" (") +
+                                 QString::fromLatin1(window->metaObject()->className()) + u')';
+            QVERIFY2(!window->windowIcon().isNull(), qPrintable(name));
+            QVERIFY2(image(window->windowIcon(), 32) == tool, qPrintable(name));
+            QCOMPARE(window->windowIcon().actualSize(QSize(256, 256)), QSize(256, 256));
+        }
+        w.close();
     }
 
     void noPortRunsOffline() {

@@ -1,8 +1,9 @@
-# Installs the build into a fresh temporary prefix and starts the installed program
-# through its command on the PATH with --version; checks the program folder's files,
-# the freedesktop entry and the icon; the installed program must say what the built one
-# says. Run by CTest: cmake -DBUILD_DIR=... -DWORK_DIR=... -DBUILD_PROGRAM=...
-# -DVERSIONED_NAME=... -P check_install.cmake
+# Installs the build stripped (as the README says) into a fresh temporary prefix and
+# starts the installed program through its command on the PATH with --version; checks
+# the program folder's files (the versioned name a stripped copy of the program, not a
+# link), the freedesktop entry and the icons; the installed program must say what the
+# built one says. Run by CTest: cmake -DBUILD_DIR=... -DWORK_DIR=... -DBUILD_PROGRAM=...
+# -DVERSIONED_NAME=... -DREADELF=... -P check_install.cmake
 set(prefix "${WORK_DIR}/prefix")
 execute_process(COMMAND "${BUILD_PROGRAM}" --version RESULT_VARIABLE rc OUTPUT_VARIABLE expected
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -10,7 +11,7 @@ if(NOT rc EQUAL 0 OR NOT expected MATCHES "^tarlix [0-9]+\\.[0-9]+\\.[0-9]+$")
   message(FATAL_ERROR "the built program's --version gave (${rc}) '${expected}'")
 endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}"
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}" --strip
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "install failed (${rc}):\n${out}\n${err}")
@@ -25,7 +26,27 @@ foreach(f tarlix "${VERSIONED_NAME}" tarlix-defaults.conf)
     message(FATAL_ERROR "the program folder lacks the file ${f}")
   endif()
 endforeach()
-foreach(f share/applications/tarlix.desktop share/icons/hicolor/scalable/apps/tarlix.svg)
+# Stripped: no symbol table, no debug sections; the versioned name holds the same bytes.
+foreach(f tarlix "${VERSIONED_NAME}")
+  execute_process(COMMAND "${READELF}" -S -W "${libdirs}/${f}" RESULT_VARIABLE rc OUTPUT_VARIABLE sections)
+  if(NOT rc EQUAL 0 OR sections MATCHES "\\.symtab|\\.debug_")
+    message(FATAL_ERROR "${f} is installed unstripped (${rc})")
+  endif()
+  file(SIZE "${libdirs}/${f}" size)
+  message(STATUS "installed ${f}: ${size} bytes")
+endforeach()
+file(SHA256 "${libdirs}/tarlix" program_hash)
+file(SHA256 "${libdirs}/${VERSIONED_NAME}" copy_hash)
+if(NOT program_hash STREQUAL copy_hash)
+  message(FATAL_ERROR "${VERSIONED_NAME} is not a copy of the installed tarlix")
+endif()
+file(SIZE "${BUILD_PROGRAM}" size)
+message(STATUS "built tarlix: ${size} bytes")
+set(icons share/icons/hicolor/scalable/apps/tarlix.svg)
+foreach(size 16 32 48 64 128 256)
+  list(APPEND icons share/icons/hicolor/${size}x${size}/apps/tarlix.png)
+endforeach()
+foreach(f share/applications/tarlix.desktop ${icons})
   if(NOT EXISTS "${prefix}/${f}")
     message(FATAL_ERROR "missing ${f}")
   endif()
