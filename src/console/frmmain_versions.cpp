@@ -5,8 +5,10 @@
 // runs as the polling operation with the wait window, whose "Abort" ends it.
 #include "console/frmmain.h"
 
+#include "catalogue/dsmodule_binding.h"
 #include "console/frmabout.h"
 #include "console/frmok.h"
+#include "console/general_indicators.h"
 #include "console/frmwait.h"
 #include "console/polling.h"
 #include "link/program_state.h"
@@ -16,6 +18,28 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
+
+namespace {
+
+// A search is running: the button is enabled again by every try that meets silence,
+// and a second search started from there would end the first one as aborted.
+bool searchRunning = false;
+
+// No device answered: what the window shows of the device that was there before
+// (identity and live values) is emptied, as it is before the first download.
+void forgetShownDevice(frmMain& w) {
+    for (QLineEdit* box : {w.txtHARTTag, w.txtHARTDesc, w.txtHARTDate, w.txtHARTMessage})
+        box->clear();
+    for (QLabel* label : {w.LbTag, w.LbDesc, w.LbMessage})
+        label->clear();
+    DSModule::ClearDevVars();
+    DSModule::ClearElabVars();
+    General::InitActPosBar();
+    General::InitReqPosBar();
+}
+
+} // namespace
 
 void frmMain::MnuInfo_Click() {
     frmAbout& about = frmAbout::instance();
@@ -27,7 +51,9 @@ void frmMain::MnuInfo_Click() {
 
 void frmMain::CmdPoll_Click() {
     const ProgramState& s = programState();
-    if (s.ComPortNumber < 1 || !m_Packet || General::ExitBegun()) return;
+    if (s.ComPortNumber < 1 || !m_Packet || General::ExitBegun() || searchRunning) return;
+    searchRunning = true;
+    const auto searchEnded = qScopeGuard([] { searchRunning = false; });
 
     General::BeginOperation(OpPoll);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -49,7 +75,8 @@ void frmMain::CmdPoll_Click() {
             packet.Prepare(0, 0, QString());
             packet.Complete(0, address, false);
             packet.SendRec(0, address, false);
-            failed = packet.GetError() != PacketOk;
+            // A good reply without the identity data names no device.
+            failed = packet.GetError() != PacketOk || txtLongAddress->text().trimmed().isEmpty();
             txtResponseCode->setText(Util::Hex2(packet.GetResponseCode()));
             txtDeviceStatus->setText(Util::Hex2(packet.GetDeviceStatus()));
             txtErrorCode->setText(Util::Hex2(packet.GetErrorCode()));
@@ -61,6 +88,7 @@ void frmMain::CmdPoll_Click() {
     const bool busy = General::OperationBusy(OpPoll);
     // Whatever answered before, no device is identified after a search that found none.
     if (failed) packet.ResetRequestLongAddress();
+    if (failed && busy && !General::ExitBegun()) forgetShownDevice(*this);
     QApplication::restoreOverrideCursor();
     const bool exiting = General::ExitBegun();
     if (!exiting) General::EndOperation(OpPoll);

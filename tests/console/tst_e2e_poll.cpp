@@ -1,6 +1,8 @@
 // "Poll Device" in the started tool against the virtual positioner: command 0 in short
 // frames, address after address, two tries each and nothing else on the line; the
-// device found, none found, the search aborted, and the address range by HART revision.
+// device found, none found (what the window showed of the device before is emptied),
+// a device whose reply names no device, a second click while a search runs, the search
+// aborted, and the address range by HART revision.
 #include "console/access_apply.h"
 #include "console/frmabout.h"
 #include "console/frmmain.h"
@@ -82,6 +84,9 @@ private slots:
     void lastAddressByRevision();
     void deviceFoundAtAddress3();
     void noDeviceTriesEachAddressTwice();
+    void replyWithoutIdentityIsNoDevice_data();
+    void replyWithoutIdentityIsNoDevice();
+    void secondClickDuringTheSearchChangesNothing();
     void revision6ReachesBeyond15();
     void abortEndsTheSearch();
     void noPortDoesNothing();
@@ -125,14 +130,34 @@ void TestE2ePoll::deviceFoundAtAddress3() {
     QVERIFY(fx->vp.journal()[0].longFrame);
 }
 
-// A silent line: each of the 16 addresses twice, no retries, no resynchronisation.
+// A silent line: each of the 16 addresses twice, no retries, no resynchronisation. The
+// device that was there before no longer shows: its identity and live values are
+// emptied as before the first download.
 void TestE2ePoll::noDeviceTriesEachAddressTwice() {
+    QVERIFY(w().HARTRunRequest(12, 0));
+    QVERIFY(w().HARTRunRequest(13, 0));
+    QVERIFY(w().HARTRunRequest(3, 0));
+    QVERIFY(w().HARTRunRequest(33, 3));
+    const QList<QLineEdit*> identity = {w().txtHARTTag, w().txtHARTDesc, w().txtHARTDate, w().txtHARTMessage,
+                                        w().TCfg_Param(49)};
+    const QList<QLabel*> shownIdentity = {w().LbTag, w().LbDesc, w().LbMessage, w().LbSerialNumber};
+    QList<QLineEdit*> live = {w().TELABVAR(0)};
+    for (int i = 0; i < 6; ++i)
+        live << w().TDEVVAR(i);
+    for (QLineEdit* box : identity + live)
+        QVERIFY2(!box->text().trimmed().isEmpty(), qPrintable(box->objectName()));
+    for (QLabel* label : shownIdentity)
+        QVERIFY2(!label->text().trimmed().isEmpty(), qPrintable(label->objectName()));
+    QVERIFY(w().ProgBarActPos->value() > 0);
+
     placeDevice(40);
     frmAbout::instance().THARTRevision->setText(QStringLiteral("5.0"));
     silentLine();
     QElapsedTimer clock;
     clock.start();
-    w().CmdPoll->click();
+    // (The button is disabled while the device answers: the search is started as its
+    // click does.)
+    w().CmdPoll_Click();
     const qint64 elapsed = clock.elapsed();
     QCOMPARE(polledAddresses(fx->vp.journal()), twiceEach(0, 15));
     // Every try waited for its reply time-out.
@@ -141,6 +166,62 @@ void TestE2ePoll::noDeviceTriesEachAddressTwice() {
     QCOMPARE(w().txtPollingAddress->text(), QStringLiteral("15"));
     QVERIFY(w().txtLongAddress->text().isEmpty());
     QCOMPARE(FrmWait::instance().ProgressBarWait->value(), 100);
+    for (QLineEdit* box : identity + live)
+        QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
+    for (QLabel* label : shownIdentity)
+        QVERIFY2(label->text().isEmpty(), qPrintable(label->objectName()));
+    QCOMPARE(w().ProgBarActPos->value(), 0);
+    QCOMPARE(w().ProgBarReqPos->value(), 0);
+}
+
+// A reply to command 0 that carries only its status bytes names no device: the search
+// tries again and goes on; only a reply with the identity data is a device found.
+void TestE2ePoll::replyWithoutIdentityIsNoDevice_data() {
+    QTest::addColumn<int>("dataLessReplies");
+    QTest::addColumn<QList<int>>("polled");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("every reply without data") << -1 << twiceEach(0, 15) << "No Field Device found";
+    QTest::newRow("the first reply without data, the second whole")
+        << 1 << QList<int>{0, 0} << "Field Device found at polling address 0";
+}
+
+void TestE2ePoll::replyWithoutIdentityIsNoDevice() {
+    QFETCH(int, dataLessReplies);
+    QFETCH(QList<int>, polled);
+    QFETCH(QString, result);
+    placeDevice(0);
+    frmAbout::instance().THARTRevision->setText(QStringLiteral("5.0"));
+    fx->vp.setFault(VpFault::StatusOnly, dataLessReplies);
+    // Every address but the device's is silent: there the short time-out is enough.
+    if (dataLessReplies < 0) silentLine();
+    w().CmdPoll->click();
+    QCOMPARE(polledAddresses(fx->vp.journal()), polled);
+    QCOMPARE(frmOK::instance().LblStato->text(), result);
+    QCOMPARE(w().txtLongAddress->text().trimmed().isEmpty(), dataLessReplies < 0);
+}
+
+// Between tries that meet silence the button is enabled again; a click there starts no
+// second search: the first one goes on, finds the device and keeps it.
+void TestE2ePoll::secondClickDuringTheSearchChangesNothing() {
+    placeDevice(3);
+    bool clickable = false;
+    MainRoad::AtRequest again(fx->vp, 2, [&] {
+        clickable = w().CmdPoll->isEnabled() && General::OperationBusy(OpPoll);
+        w().CmdPoll->click();
+    });
+    w().CmdPoll->click();
+    QVERIFY(clickable);
+    QCOMPARE(polledAddresses(fx->vp.journal()), (QList<int>{0, 0, 1, 1, 2, 2, 3}));
+    QCOMPARE(frmOK::instance().LblStato->text(), QStringLiteral("Field Device found at polling address 3"));
+    QCOMPARE(w().txtPollingAddress->text(), QStringLiteral("3"));
+    QVERIFY(!w().txtLongAddress->text().trimmed().isEmpty());
+    QVERIFY(!General::OperationBusy(OpPoll));
+    // The search is over: the next one runs (the button itself stays disabled while the
+    // device answers).
+    placeDevice(1);
+    w().CmdPoll_Click();
+    QCOMPARE(polledAddresses(fx->vp.journal()), (QList<int>{0, 0, 1}));
+    QCOMPARE(frmOK::instance().LblStato->text(), QStringLiteral("Field Device found at polling address 1"));
 }
 
 void TestE2ePoll::revision6ReachesBeyond15() {
