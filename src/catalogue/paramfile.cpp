@@ -152,7 +152,33 @@ std::optional<Refusal> stage(Loaded& out, int line, int16_t index, const QString
 }
 
 bool isBinaryByte(uint8_t b) {
-    return (b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F;
+    return (b < 0x20 && b != '\t') || b == 0x7F;
+}
+
+// The lines of a text, each without its end. CR LF, LF and CR alone each end a line
+// (files from other systems and editors end lines with either), so a CR LF is one end,
+// not a line and an empty one.
+struct TextLines {
+    QStringList lines;
+    bool lastEnded = true; // false: the text's last line has no line end
+};
+
+TextLines splitLines(const QString& text) {
+    TextLines out;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n') continue;
+        out.lines << text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) {
+        out.lines << text.mid(start);
+        out.lastEnded = false;
+    }
+    return out;
 }
 
 } // namespace
@@ -223,25 +249,23 @@ ReadResult Read(const QByteArray& bytes) {
     QByteArray data = bytes;
     if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
 
-    int line = 1;
-    for (const char c : std::as_const(data)) {
-        const auto b = uint8_t(c);
-        if (isBinaryByte(b)) {
+    const TextLines lines = splitLines(QString::fromLatin1(data));
+    for (qsizetype n = 0; n < lines.lines.size(); ++n) {
+        for (const QChar c : lines.lines.at(n)) {
+            const auto b = uint8_t(c.unicode());
+            if (!isBinaryByte(b)) continue;
+            const int line = int(n + 1);
             result.refusal = {line,
                               QStringLiteral("Line %1 holds binary data (byte %2): not a parameter file")
                                   .arg(line)
                                   .arg(QString::number(b, 16).toUpper().rightJustified(2, u'0'))};
             return result;
         }
-        if (c == '\n') ++line;
     }
 
-    const QString text = QString::fromLatin1(data);
-    const QStringList lines = text.split(u'\n');
     Loaded loaded;
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        QString l = lines.at(n);
-        if (l.endsWith(u'\r')) l.chop(1);
+    for (qsizetype n = 0; n < lines.lines.size(); ++n) {
+        const QString& l = lines.lines.at(n);
         const int16_t index = keyIndex(l);
         if (index < 0 || kindOf(index) == DSModule::FileKind::None) continue;
         ++loaded.keyLines;
@@ -255,8 +279,8 @@ ReadResult Read(const QByteArray& bytes) {
         return result;
     }
     // Every line the tool writes ends with CR LF: a last line without its end was cut.
-    if (!lines.last().isEmpty()) {
-        const int last = int(lines.size());
+    if (!lines.lastEnded) {
+        const int last = int(lines.lines.size());
         result.refusal = {last, QStringLiteral("Line %1 has no line end: the file was cut short").arg(last)};
         return result;
     }

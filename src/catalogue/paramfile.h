@@ -79,7 +79,7 @@ struct ReadResult {
     bool ok() const { return loaded.has_value(); }
 };
 
-// Reads a whole file. Lines are taken in file order; a key is compared at the line's
+// Reads a whole file. A line ends with CR LF, LF or CR alone. Lines are taken in file order; a key is compared at the line's
 // start, character by character and case-sensitive; the last line of an index wins;
 // lines without a key of a saved index are ignored. The file is refused, with nothing
 // staged, when it holds a NUL byte or other binary data, when a value is a number that

@@ -40,6 +40,20 @@ struct Configuration : ParamTransfer::ConfigValues {
     float DigOutsLevel(int16_t) const override { return 0; }
 };
 
+// A value of every kind, as a configuration read back should give them.
+Configuration sample() {
+    Configuration c;
+    c.text[0] = QStringLiteral("2.5");
+    c.text[7] = QStringLiteral("410");
+    c.check[25] = 1;
+    c.list[79] = 2;
+    c.option[85] = 1;
+    c.size = 0;
+    c.curve[15] = 99.5f;
+    c.masks = {17, DSModule::kDigOutCfgUndefined};
+    return c;
+}
+
 QStringList linesOf(const QByteArray& file) {
     QStringList lines = QString::fromLatin1(file).split(QStringLiteral("\r\n"));
     if (lines.last().isEmpty()) lines.removeLast();
@@ -66,6 +80,24 @@ QByteArray crlf(const QStringList& lines) {
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
 }
 
+// What a load would set for an index, as text; "-" when it sets nothing.
+QString stagedOf(const Loaded& l, int index) {
+    const size_t i = size_t(index);
+    if (l.text[i]) return *l.text[i];
+    if (l.ticked[i]) return *l.ticked[i] ? QStringLiteral("ticked") : QStringLiteral("cleared");
+    if (l.code[i]) return QString::number(*l.code[i]);
+    if (l.point[i]) return QString::number(*l.point[i]);
+    if (l.mask[i]) return QString::number(*l.mask[i]);
+    return QStringLiteral("-");
+}
+
+QStringList everyStaged(const Loaded& l) {
+    QStringList out;
+    for (int i = 0; i < 92; ++i)
+        out << QStringLiteral("%1: %2").arg(i).arg(stagedOf(l, i));
+    return out;
+}
+
 } // namespace
 
 class TestParamFile : public QObject {
@@ -79,6 +111,8 @@ private slots:
     void readsEachKind();
     void readsTheFileStructure();
     void readsWhatItWrites();
+    void readsEveryLineEnd_data();
+    void readsEveryLineEnd();
     void refusesHostileFiles_data();
     void refusesHostileFiles();
     void refusesGarbage();
@@ -203,19 +237,7 @@ void TestParamFile::readsEachKind() {
     // A second line names a saved index, so that every file here is a parameter file.
     const int16_t other = index == 0 ? 1 : 0;
     const Loaded l = readOk(crlf({line, QStringLiteral("Cfg_Param-%1 = 1").arg(other)}));
-    const size_t i = size_t(index);
-    QString got = QStringLiteral("-");
-    if (l.text[i])
-        got = *l.text[i];
-    else if (l.ticked[i])
-        got = *l.ticked[i] ? QStringLiteral("ticked") : QStringLiteral("cleared");
-    else if (l.code[i])
-        got = QString::number(*l.code[i]);
-    else if (l.point[i])
-        got = QString::number(*l.point[i]);
-    else if (l.mask[i])
-        got = QString::number(*l.mask[i]);
-    QCOMPARE(got, staged);
+    QCOMPARE(stagedOf(l, index), staged);
 }
 
 void TestParamFile::readsTheFileStructure() {
@@ -241,16 +263,7 @@ void TestParamFile::readsTheFileStructure() {
 }
 
 void TestParamFile::readsWhatItWrites() {
-    Configuration c;
-    c.text[0] = QStringLiteral("2.5");
-    c.text[7] = QStringLiteral("410");
-    c.check[25] = 1;
-    c.list[79] = 2;
-    c.option[85] = 1;
-    c.size = 0;
-    c.curve[15] = 99.5f;
-    c.masks = {17, DSModule::kDigOutCfgUndefined};
-    const Loaded l = readOk(ParamFile::Compose(c, {}));
+    const Loaded l = readOk(ParamFile::Compose(sample(), {}));
     QCOMPARE(*l.text[0], QStringLiteral("2.5"));
     QCOMPARE(*l.text[7], QStringLiteral("410"));
     QCOMPARE(*l.text[1], QString());
@@ -263,6 +276,34 @@ void TestParamFile::readsWhatItWrites() {
     QCOMPARE(*l.point[66], 99.5);
     QCOMPARE(*l.mask[68], 17);
     QCOMPARE(*l.mask[69], DSModule::kDigOutCfgUndefined);
+}
+
+// CR LF, LF and CR alone each end a line: a whole file reads the same with any of them,
+// and a refusal names the same line.
+void TestParamFile::readsEveryLineEnd_data() {
+    QTest::addColumn<QByteArray>("end");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR") << QByteArray("\r");
+    QTest::newRow("LF CR (an empty line between)") << QByteArray("\n\r");
+}
+
+void TestParamFile::readsEveryLineEnd() {
+    QFETCH(QByteArray, end);
+    const QByteArray written = ParamFile::Compose(sample(), {});
+    QByteArray file = written;
+    file.replace("\r\n", end);
+    QCOMPARE(everyStaged(readOk(file)), everyStaged(readOk(written)));
+
+    // A refusal names its line by the same count.
+    ParamFile::ReadResult r = Read(QByteArray("Cfg_Param-0 = 1") + end + "Comment" + end +
+                                   "Cfg_Param-84 = 1e9" + end);
+    QVERIFY(!r.ok());
+    QCOMPARE(r.refusal.line, end == "\n\r" ? 5 : 3);
+    r = Read(QByteArray("Cfg_Param-0 = 1") + end + "Cfg_Param-6 = 1");
+    QVERIFY(!r.ok());
+    QCOMPARE(r.refusal.reason, QStringLiteral("Line %1 has no line end: the file was cut short")
+                                   .arg(end == "\n\r" ? 3 : 2));
 }
 
 void TestParamFile::refusesHostileFiles_data() {
@@ -291,6 +332,9 @@ void TestParamFile::refusesHostileFiles_data() {
     QTest::newRow("control byte") << (good + good + "\x1B[0m\r\n") << 3
                                   << QStringLiteral(
                                          "Line 3 holds binary data (byte 1B): not a parameter file");
+    QTest::newRow("control byte after lines ended by CR")
+        << QByteArray("Cfg_Param-0 = 2.5\rCfg_Param-6 = 1\r\x1B\r") << 3
+        << QStringLiteral("Line 3 holds binary data (byte 1B): not a parameter file");
     QTest::newRow("T beyond single") << (good + "Cfg_Param-6 = 1e39\r\n") << 2 << fit(2, 6, "1e39");
     QTest::newRow("T beyond double") << (good + "Cfg_Param-6 = 1e400\r\n") << 2 << fit(2, 6, "1e400");
     QTest::newRow("T inf") << (good + "Cfg_Param-6 = -inf\r\n") << 2 << fit(2, 6, "-inf");

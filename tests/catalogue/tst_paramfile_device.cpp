@@ -106,6 +106,8 @@ private slots:
     void failedSaveKeepsThePreviousFile();
     void oneDialogAtATimeAndCancelChangesNothing();
     void roundTripThroughTheDevice();
+    void everyLineEndLoadsAlike_data();
+    void everyLineEndLoadsAlike();
 };
 
 // Nothing read yet: empty boxes end their line after " = ", lists, options and size
@@ -362,6 +364,35 @@ void TestParamFileDevice::roundTripThroughTheDevice() {
             written << QString::number(r.parameterNumber);
     QCOMPARE(written.size(), parameters.size() + 1); // and the store
     QCOMPARE(QSet<QString>(written.begin(), written.end()).size(), written.size());
+}
+
+void TestParamFileDevice::everyLineEndLoadsAlike_data() {
+    QTest::addColumn<QByteArray>("end");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR") << QByteArray("\r");
+}
+
+// A saved configuration with its line ends changed (another system's editor) loads
+// into the windows as the file the tool wrote.
+void TestParamFileDevice::everyLineEndLoadsAlike() {
+    QFETCH(QByteArray, end);
+    frmMain& w = start();
+    QVERIFY(w.DownloadParametri(false));
+    save(w, path("crlf.zwp"));
+    QByteArray file = readAll(path("crlf.zwp"));
+    file.replace("\r\n", end);
+    QVERIFY(writeFile(path("line-ends.zwp"), file));
+    // Other values in the fields before each load, so that the load has to set each one.
+    QVERIFY(writeFile(path("other.zwp"), "Cfg_Param-0 = 9\r\nCfg_Param-26 = 1  - x\r\n"
+                                         "Cfg_Param-51 = 7\r\nCfg_Param-84 = 2  - SMALL\r\n"));
+    load(w, path("crlf.zwp"));
+    const QByteArray loaded = shownConfiguration(w);
+    load(w, path("other.zwp"));
+    QVERIFY(shownConfiguration(w) != loaded);
+
+    load(w, path("line-ends.zwp"));
+    QVERIFY(!FrmMsgBox::instance().isVisible());
+    QCOMPARE(shownConfiguration(w), loaded);
 }
 
 QTEST_MAIN(TestParamFileDevice)
