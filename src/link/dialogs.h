@@ -1,7 +1,8 @@
-// The common dialogs the windows ask: open and save file names, and a colour. Only a
-// filter and an empty file name are set; there is no default extension and no overwrite
-// question, and a cancelled dialog answers an empty name (or no colour). Tests put a
-// scripted service in place with setDialogService(), so no dialog ever blocks a test.
+// The common dialogs the windows ask: open and save file names, a colour, and a Yes/No
+// question. Only a filter and an empty file name are set; there is no default extension
+// and no overwrite question, and a cancelled dialog answers an empty name (or no colour).
+// Tests put a scripted service in place with setDialogService(), so no dialog ever blocks
+// a test.
 #pragma once
 
 #include <QString>
@@ -19,6 +20,8 @@ public:
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
     // A colour as the windows keep it (&HBBGGRR); none when cancelled.
     virtual std::optional<uint32_t> color(QWidget* parent, uint32_t initialBgr) = 0;
+    // A question with Yes and No, No the default; true only for Yes (a closed box is No).
+    virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
 };
 
 namespace Dialogs {
@@ -36,6 +39,9 @@ inline QString saveFileName(QWidget* parent, const QString& title, const QString
 }
 inline std::optional<uint32_t> color(QWidget* parent, uint32_t initialBgr) {
     return service().color(parent, initialBgr);
+}
+inline bool question(QWidget* parent, const QString& title, const QString& text) {
+    return service().question(parent, title, text);
 }
 
 } // namespace Dialogs

@@ -182,11 +182,16 @@ void FrmCfgRec::Form_Activate() {
 }
 
 void FrmCfgRec::ShowRecState() {
-    TFileRec->setReadOnly(true);
-    TFreqRec->setReadOnly(true);
-    CmdChange->setEnabled(false);
+    // Both views show the state at once, however the recording ended: a recording that
+    // stopped by itself never leaves "Stop" on the button, whose click would start anew.
+    UpdateRecStatus();
+    const bool recording = m_state == Recording;
+    CmdSS->setText(recording ? QStringLiteral("Stop") : QStringLiteral("Start"));
+    const bool editable = m_optionRec == StartStopView && !recording;
+    TFileRec->setReadOnly(!editable);
+    TFreqRec->setReadOnly(!editable);
+    CmdChange->setEnabled(editable);
     if (m_optionRec == StatusView) {
-        UpdateRecStatus();
         FrmStatusRec->show();
         PrgBarRec->show();
         CmdSS->hide();
@@ -196,14 +201,6 @@ void FrmCfgRec::ShowRecState() {
         PrgBarRec->hide();
         CmdSS->show();
         CmdSS->setEnabled(true);
-        if (m_state == Recording) {
-            CmdSS->setText(QStringLiteral("Stop"));
-        } else {
-            CmdSS->setText(QStringLiteral("Start"));
-            TFileRec->setReadOnly(false);
-            TFreqRec->setReadOnly(false);
-            CmdChange->setEnabled(true);
-        }
     }
     adjustSize(); // the status view is taller than the start/stop view
 }
@@ -241,9 +238,24 @@ void FrmCfgRec::CmdSS_Click() {
     ShowRecState();
 }
 
+QString FrmCfgRec::targetPath() const {
+    return QDir(RecordingFolder()).absoluteFilePath(QDir::cleanPath(TFileRec->text().trimmed()));
+}
+
+bool FrmCfgRec::MayOverwrite(const QString& path) {
+    // A file chosen through Change was the user's own choice of that name.
+    if (path == m_chosenPath) return true;
+    const QFileInfo existing(path);
+    if (!existing.isFile() || existing.size() == 0) return true;
+    return Dialogs::question(this, windowTitle(),
+                             QStringLiteral("The file %1 already holds data. Start a new recording over it?")
+                                 .arg(QDir::toNativeSeparators(path)));
+}
+
 void FrmCfgRec::StartRec() {
-    const QString name = TFileRec->text().trimmed();
-    const QString path = QDir(RecordingFolder()).absoluteFilePath(QDir::cleanPath(name));
+    const QString path = targetPath();
+    if (!MayOverwrite(path)) return;
+    m_chosenPath.clear(); // the next start on this file asks again
     m_file.setFileName(path);
     errno = 0;
     // Unbuffered: each record goes to the file in its own write, so that a full disk or
@@ -265,7 +277,7 @@ void FrmCfgRec::TimerRec_Timer() {
     if (SalvaFileRec()) return;
     const bool full = m_count >= Recorder::MaxRecords;
     StopRec();
-    UpdateRecStatus();
+    ShowRecState();
     if (!full)
         General::MsgBoxMessage(
             QStringLiteral("Recording stopped: the file %1 could not be written (%2 records kept).")
@@ -302,7 +314,10 @@ void FrmCfgRec::CmdChange_Click() {
     General::BeginOperation(OpFileDialog);
     const QString name =
         Dialogs::saveFileName(this, windowTitle(), QStringLiteral("Formato CSV (*.csv) |*.csv"));
-    if (!name.trimmed().isEmpty()) TFileRec->setText(name);
+    if (!name.trimmed().isEmpty()) {
+        TFileRec->setText(name);
+        m_chosenPath = targetPath();
+    }
     General::EndOperation(OpFileDialog);
 }
 

@@ -6,7 +6,8 @@
 //
 // Hiding the window (Hide, or its close box) leaves a recording running. The recording
 // stops at 50000 records, on a write error (with a message), and at the program's exit,
-// which closes the file. A relative file name is resolved against the recording folder
+// which closes the file; every stop shows "Start" and "Recording stopped" at once. A
+// start over a file that holds data asks first, unless Change has just chosen that file. A relative file name is resolved against the recording folder
 // (the user's documents), never the program folder, which an installed tool cannot
 // write.
 #pragma once
@@ -85,6 +86,11 @@ private:
     void UpdateRecStatus();
     bool CheckFileRec();
     bool CheckFreqRec();
+    // The file the name in TFileRec means (absolute).
+    QString targetPath() const;
+    // Whether a recording may empty the file at path: a new or empty file, the file chosen
+    // through Change, or the user's Yes to the question.
+    bool MayOverwrite(const QString& path);
     void StartRec();
     bool SalvaFileRec();
     void StopRec();
@@ -95,6 +101,7 @@ private:
     State m_state = Idle;
     int m_count = 0;
     QFile m_file;
+    QString m_chosenPath; // chosen through Change and not recorded to since
     const Recorder::Clock* m_clock = nullptr;
     int64_t m_startMs = 0;
 };

@@ -38,3 +38,9 @@ std::optional<uint32_t> ScriptedDialogs::color(QWidget*, uint32_t) {
     if (onAsk) onAsk(asked.last());
     return take(colorAnswers, std::optional<uint32_t>());
 }
+
+bool ScriptedDialogs::question(QWidget*, const QString& title, const QString& text) {
+    asked.append({QStringLiteral("question"), title, text});
+    if (onAsk) onAsk(asked.last());
+    return take(questionAnswers, false);
+}

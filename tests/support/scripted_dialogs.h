@@ -1,5 +1,6 @@
-// A dialog service for tests: answers the file and colour dialogs from queues the test
-// fills, and records what was asked. An empty queue answers as a cancel. Installed for
+// A dialog service for tests: answers the file and colour dialogs and the questions from
+// queues the test fills, and records what was asked. An empty queue answers as a cancel
+// (a question as No). Installed for
 // the lifetime of the object; the previous service comes back afterwards.
 #pragma once
 
@@ -15,9 +16,9 @@
 class ScriptedDialogs final : public DialogService {
 public:
     struct Asked {
-        QString kind; // "open", "save" or "color"
+        QString kind; // "open", "save", "color" or "question"
         QString title;
-        QString filter;
+        QString filter; // a question's text
     };
 
     // Installs a fresh scripted service and returns it (owned by the dialog service).
@@ -28,6 +29,7 @@ public:
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
     std::deque<std::optional<uint32_t>> colorAnswers;
+    std::deque<bool> questionAnswers;
     QList<Asked> asked;
     // Runs at each dialog before it answers (for example to check what the window did
     // before the dialog, or to make another operation begin meanwhile).
@@ -36,4 +38,5 @@ public:
     QString openFileName(QWidget* parent, const QString& title, const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& filter) override;
     std::optional<uint32_t> color(QWidget* parent, uint32_t initialBgr) override;
+    bool question(QWidget* parent, const QString& title, const QString& text) override;
 };

@@ -1,8 +1,9 @@
 // The CSV data recorder: the record line under the C locale and a comma locale, the
 // input checks, a recording's file and state (time column from its own clock, across
-// midnight, Start after Stop, the 50000-record limit), write and open failures, the
-// two views, Change through the save dialog, relative names in the recording folder,
-// and the exit closing the file. With TARLIX_SCREENSHOT_DIR set, screenshots() writes
+// midnight, Start after Stop only with the user's Yes), a recording that stops by itself
+// (the 50000-record limit, a write error) showing "Start" at once and keeping its file
+// from the next click, write and open failures, the two views, Change through the save
+// dialog, relative names in the recording folder, and the exit closing the file. With TARLIX_SCREENSHOT_DIR set, screenshots() writes
 // both views.
 #include "console/frmmain.h"
 #include "link/eventlist.h"
@@ -23,7 +24,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
 #include <limits>
+#include <sys/resource.h>
 
 using DevVars = std::array<float, 8>;
 Q_DECLARE_METATYPE(DevVars)
@@ -53,6 +56,34 @@ QStringList fileLines(const QString& path) {
 QString events() {
     return eventList().stringList().join(QLatin1Char('\n'));
 }
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<cannot read>");
+}
+
+// Files of this process cannot grow past limit bytes while it lives: a write past it
+// fails (EFBIG) as on a full disk, but on a regular file that keeps what it holds.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit now = m_old;
+        now.rlim_cur = limit;
+        m_ok = setrlimit(RLIMIT_FSIZE, &now) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_ok = false;
+};
 
 } // namespace
 
@@ -210,8 +241,15 @@ private slots:
         QVERIFY(!w.TimerRec->isActive());
         QCOMPARE(fileLines(path(QStringLiteral("run.csv"))).size(), 5);
 
+        // Start again over the file that holds the recording: only with the user's Yes.
+        ScriptedDialogs& d = ScriptedDialogs::install();
+        d.questionAnswers = {true};
         setClock.ms = 5000;
         w.CmdSS_Click();
+        QCOMPARE(d.asked.size(), 1);
+        QCOMPARE(d.asked[0].kind, QStringLiteral("question"));
+        QVERIFY2(d.asked[0].filter.contains(path(QStringLiteral("run.csv"))), qPrintable(d.asked[0].filter));
+        ScriptedDialogs::uninstall();
         setClock.ms = 5500;
         w.TimerRec_Timer();
         QCOMPARE(fileLines(path(QStringLiteral("run.csv"))),
@@ -219,21 +257,88 @@ private slots:
         QCOMPARE(w.RecordCount(), 1);
     }
 
-    // The 50001st tick writes nothing and stops: exactly 50000 lines, "Recording stopped",
-    // no error.
-    void recordLimit() {
-        startOn(QStringLiteral("limit.csv"));
-        for (int i = 0; i < Recorder::MaxRecords + 1; ++i) {
-            setClock.ms += 250;
-            w.TimerRec_Timer();
+    // A recording that stops by itself, at the 50000-record limit (the 50001st tick writes
+    // nothing, no error) or at a write error on a regular file: "Start" on the button and
+    // "Recording stopped" in the status at once, without a new activation; the click that
+    // was meant to stop it asks before it would empty the file, and No keeps the file.
+    void stopsByItself_data() {
+        QTest::addColumn<bool>("writeError");
+        QTest::newRow("record limit") << false;
+        QTest::newRow("write error") << true;
+    }
+    void stopsByItself() {
+        QFETCH(bool, writeError);
+        const QString file = path(writeError ? QStringLiteral("error.csv") : QStringLiteral("limit.csv"));
+        ScriptedDialogs& d = ScriptedDialogs::install();
+        startOn(file);
+        QCOMPARE(w.CmdSS->text(), QStringLiteral("Stop"));
+        {
+            std::optional<FileSizeLimit> limit;
+            if (writeError) {
+                limit.emplace(4000);
+                QVERIFY(limit->ok());
+            }
+            for (int i = 0; i <= Recorder::MaxRecords && w.RecState() == FrmCfgRec::Recording; ++i) {
+                setClock.ms += 250;
+                w.TimerRec_Timer();
+            }
         }
         QCOMPARE(w.RecState(), FrmCfgRec::Stopped);
-        QCOMPARE(fileLines(path(QStringLiteral("limit.csv"))).size(), Recorder::MaxRecords);
+        QVERIFY(!w.TimerRec->isActive());
+        QCOMPARE(w.CmdSS->text(), QStringLiteral("Start"));
+        QVERIFY(!w.TFileRec->isReadOnly());
+        QCOMPARE(w.TDescStatusRec->text(), QStringLiteral("Recording stopped"));
+        QCOMPARE(w.PrgBarRec->value(), w.RecordCount());
+        // A write error may leave the start of the line it failed on.
+        const qsizetype lines = fileBytes(file).count("\r\n");
+        QCOMPARE(lines, qsizetype(w.RecordCount()));
+        if (writeError) {
+            QVERIFY(lines > 10 && lines < 100);
+            QVERIFY2(events().contains(QStringLiteral("in Sub 'SalvaFileRec'")), qPrintable(events()));
+        } else {
+            QCOMPARE(lines, qsizetype(Recorder::MaxRecords));
+            QCOMPARE(events(), QString());
+        }
+        const QByteArray kept = fileBytes(file);
+
+        w.CmdSS_Click(); // the user's click, meant as "Stop"
+        QCOMPARE(d.asked.size(), 1);
+        QCOMPARE(d.asked[0].kind, QStringLiteral("question"));
+        QCOMPARE(w.RecState(), FrmCfgRec::Stopped);
+        QCOMPARE(w.CmdSS->text(), QStringLiteral("Start"));
+        QCOMPARE(fileBytes(file), kept);
         w.setOptionRec(FrmCfgRec::StatusView);
         w.Form_Activate();
         QCOMPARE(w.TDescStatusRec->text(), QStringLiteral("Recording stopped"));
-        QCOMPARE(w.PrgBarRec->value(), Recorder::MaxRecords);
-        QCOMPARE(events(), QString());
+        QCOMPARE(w.PrgBarRec->value(), int(lines));
+        ScriptedDialogs::uninstall();
+    }
+
+    // The file chosen through Change is the user's choice: Start records over it without a
+    // question, once; typing another name or starting again asks.
+    void changeChoosesTheFile() {
+        const QString file = path(QStringLiteral("chosen.csv"));
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier recording\r\n");
+        old.close();
+        ScriptedDialogs& d = ScriptedDialogs::install();
+        w.setOptionRec(FrmCfgRec::StartStopView);
+        w.Form_Activate();
+        d.saveAnswers = {file};
+        w.CmdChange_Click();
+        w.CmdSS_Click();
+        QCOMPARE(w.RecState(), FrmCfgRec::Recording);
+        w.TimerRec_Timer();
+        w.CmdSS_Click();
+        QCOMPARE(fileLines(file).size(), 1);
+        QCOMPARE(d.asked.size(), 1); // the save dialog only
+        w.CmdSS_Click();
+        QCOMPARE(d.asked.size(), 2);
+        QCOMPARE(d.asked[1].kind, QStringLiteral("question"));
+        QCOMPARE(w.RecState(), FrmCfgRec::Stopped);
+        QCOMPARE(fileLines(file).size(), 1);
+        ScriptedDialogs::uninstall();
     }
 
     // A full target stops the recording at the failing line, visibly and with the
