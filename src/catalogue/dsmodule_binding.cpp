@@ -66,9 +66,21 @@ struct OptionGroup {
     int last = -1;
 };
 
+struct OptionRange {
+    int first = 0;
+    int last = -1;
+};
+
+OptionRange optionRange(int16_t index) {
+    if (index == kIdxActuatorType) return {1, 3};
+    if (index == kIdxBoosters) return {0, 1};
+    return {};
+}
+
 OptionGroup optionGroup(int16_t index) {
-    if (index == kIdxActuatorType) return {FrmSetupActType::instance().OptCfg_Param_81Group, 1, 3};
-    if (index == kIdxBoosters) return {FrmSetupBoostType::instance().OptCfg_Param_85Group, 0, 1};
+    const OptionRange r = optionRange(index);
+    if (index == kIdxActuatorType) return {FrmSetupActType::instance().OptCfg_Param_81Group, r.first, r.last};
+    if (index == kIdxBoosters) return {FrmSetupBoostType::instance().OptCfg_Param_85Group, r.first, r.last};
     return {};
 }
 
@@ -194,6 +206,11 @@ void SetData_OptCfg_Param(int16_t index, int16_t code) {
     if (index == kIdxActuatorType) programState().ActuatorType = code;
 }
 
+bool IsOptionCode(int16_t index, int code) {
+    const OptionRange r = optionRange(index);
+    return code >= r.first && code <= r.last;
+}
+
 int16_t GetActuatorType() {
     return programState().ActuatorType;
 }
@@ -255,7 +272,10 @@ int16_t GetData_SliCfg_Param_84() {
 }
 
 bool CheckData_SliCfg_Param_84() {
-    const int16_t code = GetData_SliCfg_Param_84();
+    return IsActSizeCode(GetData_SliCfg_Param_84());
+}
+
+bool IsActSizeCode(int code) {
     return code >= 0 && code <= 10;
 }
 

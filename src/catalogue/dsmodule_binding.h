@@ -61,6 +61,8 @@ int16_t GetData_OptCfg_Param(int16_t index);           // the selected option; -
 // stores ActuatorType := code, in range or not.
 void SetData_OptCfg_Param(int16_t index, int16_t code);
 int16_t GetActuatorType();
+// The code is one of the index's options (81: 1..3, 85: 0..1); false for another index.
+bool IsOptionCode(int16_t index, int code);
 
 // ---- Normal supply pressure box of the wizard (Cfg_Param 82, bar) --------------------
 void ClearData_TCfg_Param_82();
@@ -74,6 +76,7 @@ void InitData_SliCfg_Param_84(); // 1..10, value 5, tick every 1; box grayed
 void SetData_SliCfg_Param_84(int16_t code);
 int16_t GetData_SliCfg_Param_84();
 bool CheckData_SliCfg_Param_84(); // the code lies in 0..10
+bool IsActSizeCode(int code);     // 0..10: "Don't know" or a slider position
 QString ActSizeText(int16_t code);
 // The "Don't know" box := state (0, 1 or 2) with UpdatingControls held, so that its
 // own handler stays quiet; UpdatingControls is then as it was before.

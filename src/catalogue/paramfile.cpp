@@ -93,11 +93,16 @@ QString shownValue(const QString& value) {
     return t.size() > kShownValueChars ? t.left(kShownValueChars) + QStringLiteral("...") : t;
 }
 
-Refusal doesNotFit(int line, int16_t index, const QString& value) {
-    return {line, QStringLiteral("Line %1: the value of Cfg_Param-%2 does not fit (%3)")
+// A line whose value cannot be taken: "Line n: the value of Cfg_Param-i <what> (value)".
+Refusal badValue(int line, int16_t index, const QString& value, const char* what) {
+    return {line, QStringLiteral("Line %1: the value of Cfg_Param-%2 %3 (%4)")
                       .arg(line)
                       .arg(index)
-                      .arg(shownValue(value))};
+                      .arg(QLatin1String(what), shownValue(value))};
+}
+
+Refusal doesNotFit(int line, int16_t index, const QString& value) {
+    return badValue(line, index, value, "does not fit");
 }
 
 // Stages one line's value for its index; a refusal when the value does not fit.
@@ -127,6 +132,14 @@ std::optional<Refusal> stage(Loaded& out, int line, int16_t index, const QString
         int16_t code = -1;
         if (n.kind == NumberKind::DoesNotFit || (n.kind == NumberKind::Value && !wholeFits(n.value, code)))
             return doesNotFit(line, index, word);
+        // A size or option code the window has no place for would be shown as another
+        // one (a size of 50 as LARGE) or as none: a bad value, not a choice. -1 is the
+        // file's "nothing chosen". A list shows a code it does not offer as its text,
+        // unselected, which the Data Check then refuses.
+        if (n.kind == NumberKind::Value && code != -1 &&
+            ((kindOf(index) == FileKind::S && !DSModule::IsActSizeCode(code)) ||
+             (kindOf(index) == FileKind::O && !DSModule::IsOptionCode(index, code))))
+            return badValue(line, index, word, "is none of its codes");
         // A size line without a number sets nothing; a list or option line clears.
         if (n.kind == NumberKind::Value || kindOf(index) != FileKind::S) out.code[size_t(index)] = code;
         return std::nullopt;

@@ -79,13 +79,15 @@ struct ReadResult {
     bool ok() const { return loaded.has_value(); }
 };
 
-// Reads a whole file. A line ends with CR LF, LF or CR alone. Lines are taken in file order; a key is compared at the line's
-// start, character by character and case-sensitive; the last line of an index wins;
-// lines without a key of a saved index are ignored. The file is refused, with nothing
-// staged, when it holds a NUL byte or other binary data, when a value is a number that
-// does not fit its target (beyond single precision, a code beyond 16 bits, a mask
-// beyond 32 bits, inf, nan), when no line names a saved index, when its last line has
-// no line end (the file was cut short), or when it is larger than MaxFileBytes.
+// Reads a whole file. A line ends with CR LF, LF or CR alone. Lines are taken in file
+// order; a key is compared at the line's start, character by character and
+// case-sensitive; the last line of an index wins; lines without a key of a saved index
+// are ignored. The file is refused, with nothing staged and the line named, when it
+// holds a NUL byte or other binary data, when a value is a number that does not fit
+// its target (beyond single precision, a code beyond 16 bits, a mask beyond 32 bits,
+// inf, nan), when a size or option code is none of the codes the window offers (-1,
+// nothing chosen, is one), when no line names a saved index, when its last line has no
+// line end (the file was cut short), or when it is larger than MaxFileBytes.
 ReadResult Read(const QByteArray& bytes);
 
 } // namespace ParamFile

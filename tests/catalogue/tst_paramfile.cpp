@@ -213,6 +213,13 @@ void TestParamFile::readsEachKind_data() {
     // S, V: only a number sets anything.
     QTest::newRow("S code") << "Cfg_Param-84 = 5  - MEDIUM" << 84 << "5";
     QTest::newRow("S no number") << "Cfg_Param-84 = x  - MEDIUM" << 84 << "-";
+    QTest::newRow("S largest") << "Cfg_Param-84 = 10  - LARGE" << 84 << "10";
+    QTest::newRow("S don't know") << "Cfg_Param-84 = 0  - Don't Know" << 84 << "0";
+    QTest::newRow("S none") << "Cfg_Param-84 = -1  - - Unknown -" << 84 << "-1";
+    QTest::newRow("S rounded into the codes") << "Cfg_Param-84 = 10.4" << 84 << "10";
+    QTest::newRow("O first actuator type") << "Cfg_Param-81 = 1  - Single Acting" << 81 << "1";
+    QTest::newRow("O no boosters") << "Cfg_Param-85 = 0  - No" << 85 << "0";
+    QTest::newRow("O word no number") << "Cfg_Param-85 = Yes" << 85 << "-1";
     QTest::newRow("V curve point") << "Cfg_Param-52 = 6.67" << 52 << "6.67";
     QTest::newRow("V curve no number") << "Cfg_Param-52 = x" << 52 << "-";
     QTest::newRow("V mask") << "Cfg_Param-68 = 3" << 68 << "3";
@@ -346,6 +353,28 @@ void TestParamFile::refusesHostileFiles_data() {
         << (good + "Cfg_Param-81 = -40000\r\n") << 2 << fit(2, 81, "-40000");
     QTest::newRow("S code beyond 16 bits")
         << (good + "Cfg_Param-84 = 32768  - x\r\n") << 2 << fit(2, 84, "32768");
+    // A size or option code the window cannot show.
+    const auto code = [](int line, int index, const char* value) {
+        return QStringLiteral("Line %1: the value of Cfg_Param-%2 is none of its codes (%3)")
+            .arg(line)
+            .arg(index)
+            .arg(value);
+    };
+    const struct {
+        const char* name;
+        int index;
+        const char* value;
+    } codes[] = {{"S above the slider", 84, "11"},   {"S largest 16-bit", 84, "32767"},
+                 {"S rounded above", 84, "10.6"},    {"S below none", 84, "-2"},
+                 {"S most negative", 84, "-32768"},  {"O actuator type 0", 81, "0"},
+                 {"O actuator type 4", 81, "4"},     {"O boosters 2", 85, "2"},
+                 {"O boosters below none", 85, "-5"}};
+    for (const auto& c : codes)
+        QTest::newRow(c.name) << (good + good + QStringLiteral("Cfg_Param-%1 = %2  - x\r\n")
+                                                    .arg(c.index)
+                                                    .arg(QLatin1String(c.value))
+                                                    .toLatin1())
+                              << 3 << code(3, c.index, c.value);
     QTest::newRow("V point beyond single") << (good + "Cfg_Param-51 = -4e38\r\n") << 2 << fit(2, 51, "-4e38");
     QTest::newRow("V mask beyond 32 bits") << (good + "Cfg_Param-69 = 1e10\r\n") << 2 << fit(2, 69, "1e10");
     QTest::newRow("larger than any parameter file")

@@ -233,6 +233,9 @@ void TestParamFileDevice::refusedFileChangesNothing_data() {
     QTest::newRow("value beyond its target on the last line")
         << QByteArray("Cfg_Param-0 = 9\r\nCfg_Param-6 = 9\r\nCfg_Param-84 = 99999\r\n")
         << "Line 3: the value of Cfg_Param-84 does not fit (99999)";
+    QTest::newRow("size code the slider does not have")
+        << QByteArray("Cfg_Param-0 = 9\r\nCfg_Param-84 = 11  - \r\nCfg_Param-6 = 9\r\n")
+        << "Line 2: the value of Cfg_Param-84 is none of its codes (11)";
     QTest::newRow("binary") << QByteArray("Cfg_Param-0 = 9\r\n\x01\x02\x03", 20)
                             << "Line 2 holds binary data (byte 01): not a parameter file";
     QTest::newRow("cut short") << QByteArray("Cfg_Param-0 = 9\r\nCfg_Param-6 = 1")

@@ -2,9 +2,10 @@
 //
 // Properties: a refused file stages nothing and says why; an accepted file names at
 // least one saved index, every curve point it stages is finite, every mask is 0..65535 or
-// "not defined" (65536).
+// "not defined" (65536), every size and option code is one the windows offer or -1.
 #include "fuzz_target.h"
 
+#include "catalogue/dsmodule_binding.h"
 #include "catalogue/paramfile.h"
 
 #include <QCoreApplication>
@@ -34,5 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (loaded.mask[i])
             FUZZ_CHECK(*loaded.mask[i] >= 0 && *loaded.mask[i] <= 65536, "an output mask out of its range");
     }
+    if (const auto size = loaded.code[84])
+        FUZZ_CHECK(*size == -1 || DSModule::IsActSizeCode(*size), "a size code the slider does not have");
+    for (const int16_t option : {int16_t(81), int16_t(85)})
+        if (const auto code = loaded.code[size_t(option)])
+            FUZZ_CHECK(*code == -1 || DSModule::IsOptionCode(option, *code), "an option code out of its group");
     return 0;
 }
