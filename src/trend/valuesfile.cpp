@@ -38,16 +38,31 @@ std::optional<int64_t> wholeNumber(const QString& word) {
     return v;
 }
 
-// The dead band: a whole number, or one with a fraction after "." or ",", within 32 bits.
+// The dead band: a whole number, or one with a fraction after "." or "," (the digits on
+// either side may be missing: ".5" as older files hold it), with or without an exponent
+// ("1e-05", "1E-05"), within 32 bits.
 std::optional<double> deadBandNumber(const QString& word) {
     if (auto whole = wholeNumber(word)) return double(*whole);
-    const qsizetype sep = std::max(word.indexOf(u'.'), word.indexOf(u','));
-    if (sep < 0 || sep == word.size() - 1) return std::nullopt;
-    if (!wholeNumber(word.left(sep))) return std::nullopt;
-    for (qsizetype i = sep + 1; i < word.size(); ++i)
-        if (!isDigit(word[i]) || i - sep > 15) return std::nullopt;
-    const double v = GestGen::ValDouble(word);
-    if (!std::isfinite(v) || v > kMax32 || v < kMin32) return std::nullopt;
+    qsizetype i = word.startsWith(u'-') ? 1 : 0;
+    int digits = 0;
+    for (; i < word.size() && isDigit(word[i]); ++i) ++digits;
+    if (i < word.size() && (word[i] == u'.' || word[i] == u',')) {
+        for (++i; i < word.size() && isDigit(word[i]); ++i) ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < word.size() && (word[i] == u'e' || word[i] == u'E')) {
+        ++i;
+        if (i < word.size() && (word[i] == u'+' || word[i] == u'-')) ++i;
+        int exponentDigits = 0;
+        for (; i < word.size() && isDigit(word[i]); ++i) ++exponentDigits;
+        if (exponentDigits == 0 || exponentDigits > 3) return std::nullopt;
+    }
+    if (i != word.size()) return std::nullopt;
+    QByteArray text = word.toLatin1();
+    text.replace(',', '.');
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v > kMax32 || v < kMin32) return std::nullopt;
     return v;
 }
 
@@ -114,10 +129,11 @@ QByteArray NumberText(double value) {
     if (a == std::floor(a) && a < 1e15) {
         text += QByteArray::number(qint64(a));
     } else {
-        // The system's decimal comma stays as the file has always had it; a separator
-        // that is neither "," nor "." (Arabic, Persian) becomes "." so the file stays
-        // plain text that every reader takes.
-        QByteArray digits = QByteArray::number(a, 'g', 15);
+        // Plain decimal digits, as few as give the value back exactly: never an exponent,
+        // which a reader of whole numbers and fractions would not take. The system's
+        // decimal comma stays as the file has always had it; any other separator
+        // (Arabic, Persian) becomes "." so the file stays plain text that every reader takes.
+        QByteArray digits = QByteArray::number(a, 'f', QLocale::FloatingPointShortest);
         if (QLocale().decimalPoint() == QStringLiteral(",")) digits.replace('.', ',');
         text += digits;
     }

@@ -52,8 +52,10 @@ struct Header {
 // 5 DP, 6 and 7 the free curves.
 using Sample = std::array<int32_t, kPointNumbers>;
 
-// A number as the file writes it: " 50 ", "-120 ". A dead band with a fraction keeps it
-// with the system's decimal separator when that is "," and with "." otherwise.
+// A number as the file writes it: " 50 ", "-120 ". A dead band with a fraction is written
+// in plain decimal digits, as few as give it back exactly (" 0.00001 "), with the system's
+// decimal separator when that is "," and with "." otherwise. The reader also takes the
+// forms of older files: ".5", an exponent ("1e-05", "1E-05").
 QByteArray NumberText(double value);
 QByteArray HeaderLine(const Header& header);
 QByteArray PointLine(const Sample& sample);

@@ -152,6 +152,44 @@ private slots:
         QVERIFY(b.pic.ScaleWidth() > 4000 && b.pic.ScaleWidth() < 5000);
     }
 
+    // The dead band goes through Save Values and Load Values unchanged, in plain decimal
+    // digits (never an exponent) with the system's separator.
+    void deadBandRoundTrip_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("deadBand");
+        for (const char* locale : {"C", "de_DE"}) {
+            const auto row = [&](const char* name, double v) {
+                QTest::addRow("%s %s", locale, name) << QString::fromLatin1(locale) << v;
+            };
+            row("0.00001", 0.00001);
+            row("0.5", 0.5);
+            row("a single's 0.1", double(0.1f));
+            row("1e-10", 1e-10);
+            row("-0.25", -0.25);
+            row("1234567.891", 1234567.891);
+            row("largest with a fraction", 2147483646.75);
+            row("32-bit extreme", 2147483647.0);
+        }
+    }
+    void deadBandRoundTrip() {
+        QFETCH(QString, locale);
+        QFETCH(double, deadBand);
+        QLocale::setDefault(QLocale(locale));
+        const QByteArray text = ValuesFile::NumberText(deadBand);
+        QVERIFY2(!text.contains('e') && !text.contains('E'), text.constData());
+        Trend7 a;
+        FakeBoxes boxes;
+        const QString path = dir.filePath(QStringLiteral("deadband.txt"));
+        QVERIFY(!Trend::SalvaValoriSonda(path, a.g, boxes, deadBand));
+        Trend7 b;
+        double loaded = 0;
+        QVERIFY(Trend::CaricaValoriSonda(path, 0, b.g, boxes, loaded));
+        QLocale::setDefault(QLocale::c());
+        // Exactly (QCOMPARE of doubles would forgive the last digits).
+        QVERIFY2(loaded == deadBand, qPrintable(QString::number(loaded, 'g', 17)));
+        QVERIFY(b.g.CurveSet(0)->CurveDeadBand(2) == deadBand);
+    }
+
     // Files that are no values file: nothing is read, and the bad line is named.
     void hostileFiles_data() {
         QTest::addColumn<QByteArray>("bytes");
@@ -179,6 +217,10 @@ private slots:
         QTest::newRow("huge number") << header + " 1  99999999999999999999999  0  0  0  0  0  0 \r\n" << 2;
         QTest::newRow("fraction in a point") << header + " 1.5  0  0  0  0  0  0  0 \r\n" << 2;
         QTest::newRow("huge dead band") << QByteArray(" 1e300 \r\n") << 1;
+        QTest::newRow("dead band without digits") << QByteArray(" .e5 \r\n") << 1;
+        QTest::newRow("dead band 1e") << QByteArray(" 1e \r\n") << 1;
+        QTest::newRow("dead band 1e5000") << QByteArray(" 1e-5000 \r\n") << 1;
+        QTest::newRow("dead band 1.2.3") << QByteArray(" 1.2.3 \r\n") << 1;
         QTest::newRow("tab between numbers") << header + " 1\t2  3  4  5  6  7  8 \r\n" << 2;
         QTest::newRow("binary") << QByteArray("\x00\x01\x02\xff\xfe BM\x00\x00", 11) << 1;
         QTest::newRow("a long line") << header + QByteArray(5000, '1') << 2;
@@ -225,6 +267,12 @@ private slots:
         QTest::newRow("32-bit extremes") << header + "\r\n 2147483647 -2147483648  0  0  0  0  0  0 \r\n"
                                          << true << true << 1 << 50.0;
         QTest::newRow("dead band with a comma") << QByteArray(" 12,5 \r\n") << true << false << 0 << 12.5;
+        // What older files hold: an exponent, a fraction without its leading zero.
+        QTest::newRow("dead band 1e-05") << QByteArray(" 1e-05 \r\n") << true << false << 0 << 0.00001;
+        QTest::newRow("dead band 1E-05") << QByteArray(" 1E-05 \r\n") << true << false << 0 << 0.00001;
+        QTest::newRow("dead band 1,5E+02") << QByteArray(" 1,5E+02 \r\n") << true << false << 0 << 150.0;
+        QTest::newRow("dead band .5") << QByteArray(" .5 \r\n") << true << false << 0 << 0.5;
+        QTest::newRow("dead band -,25") << QByteArray("-,25 \r\n") << true << false << 0 << -0.25;
     }
     void goodFiles() {
         QFETCH(QByteArray, bytes);
