@@ -22,6 +22,7 @@
 #include "trend/trend_window_parts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -89,22 +90,6 @@ void applyCkDraw(TrendCheckBox* box, Trend::PictureBox* color, bool flg) {
 // The text a label of the trend view's readouts receives.
 Trend::LabelSink labelSink(QLabel* label) {
     return [label](const QString& text) { label->setText(text); };
-}
-
-// The key code the view's key handler knows (the arrows as the window system numbers them).
-int keyCode(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    default:
-        return qtKey;
-    }
 }
 
 } // namespace
@@ -715,8 +700,10 @@ void FrmGraf::changeEvent(QEvent* event) {
 bool FrmGraf::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        Form_KeyDown(keyCode(key));
-        if (Trend::ArrowKeyStopsAtView(key, focusWidget(), PicCrv)) return true;
+        if (Trend::KeyReachesView(key, watched, focusWidget(), QApplication::activePopupWidget())) {
+            Form_KeyDown(Trend::ViewKeyCode(key));
+            if (Trend::ArrowKeyStopsAtView(key, focusWidget(), PicCrv)) return true;
+        }
     }
     // A picture keeps its drawing through a resize only at the top-left: the plot and the
     // caption bands are drawn again on their new size once the resize is through.

@@ -5,6 +5,8 @@
 #include "link/program_state.h"
 
 #include <QAbstractButton>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 
 namespace Trend {
@@ -24,10 +26,31 @@ void ConnectPlotGestures(PictureBox& plot, clsGraph& graph) {
 
 // Key preview ------------------------------------------------------------------------------
 
+int ViewKeyCode(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    default:
+        return 0;
+    }
+}
+
+bool KeyReachesView(int qtKey, const QObject* receiver, const QWidget* focus, const QWidget* openPopup) {
+    if (ViewKeyCode(qtKey) == 0 || openPopup) return false;
+    // A key the focus widget leaves goes on to its parents, whose filters see it again.
+    if (!receiver || receiver != focus) return false;
+    // The menu bar walked with the keyboard (after Alt) has the focus itself.
+    return !qobject_cast<const QMenuBar*>(receiver) && !qobject_cast<const QMenu*>(receiver);
+}
+
 bool ArrowKeyStopsAtView(int qtKey, const QWidget* focus, const QWidget* plot) {
-    const bool arrow =
-        qtKey == Qt::Key_Left || qtKey == Qt::Key_Right || qtKey == Qt::Key_Up || qtKey == Qt::Key_Down;
-    return arrow && focus && (focus == plot || qobject_cast<const QAbstractButton*>(focus));
+    return ViewKeyCode(qtKey) != 0 && focus && (focus == plot || qobject_cast<const QAbstractButton*>(focus));
 }
 
 // File menu --------------------------------------------------------------------------------

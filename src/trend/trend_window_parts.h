@@ -15,9 +15,17 @@ namespace Trend {
 // Connects the plot picture's mouse events to the engine's gestures.
 void ConnectPlotGestures(PictureBox& plot, clsGraph& graph);
 
-// The window's key preview hands every key to KeyMng first; an arrow key then goes no
-// further while the plot or a button has the focus (a text box or a list keeps moving
-// with it).
+// The view's key code of a key (37 left, 38 up, 39 right, 40 down) for the four arrow
+// keys only; 0 for every other key (the characters that share those numbers too).
+int ViewKeyCode(int qtKey);
+
+// The window's key preview hands an arrow key to KeyMng first, once, when the widget it
+// reaches first is the focus widget and no menu or pop-up is open (those walk with the
+// arrows); receiver is the widget whose filter sees the key, focus the focus widget.
+bool KeyReachesView(int qtKey, const QObject* receiver, const QWidget* focus, const QWidget* openPopup);
+
+// After the view had it, an arrow key goes no further while the plot or a button has the
+// focus (a text box or a list keeps moving with it).
 bool ArrowKeyStopsAtView(int qtKey, const QWidget* focus, const QWidget* plot);
 
 // What the File menu needs of the trend window.

@@ -1,7 +1,9 @@
 // The trend window with its interaction and File menu, against the virtual positioner: a
 // running trend ended by Save Values with the button back at "Start", Load Values and
-// Graph Compare through the menu, the zoom buttons, a zoom drag on the plot, and the
-// arrow keys handed to the view once, consumed on the plot and the buttons only.
+// Graph Compare through the menu, the zoom buttons, a zoom drag on the plot, the arrow
+// keys handed to the view once (consumed on the plot and the buttons only) while the
+// characters that share their old codes pan nothing, and the File menu walked with the
+// arrows.
 #include "trend/frmgraf.h"
 
 #include "console/frmmain.h"
@@ -16,6 +18,8 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -110,25 +114,77 @@ private slots:
         QCOMPARE(plot().ScaleWidth(), width);
     }
 
-    // An arrow key reaches the view once; on the plot and the buttons it goes no further,
-    // in the setpoint box it also moves the cursor.
-    void arrowKeys() {
-        g().CmdZall_Click();
-        plot().SetScaleLeft(0);
-        const double step = plot().TextWidth(QStringLiteral("00000"));
-        g().PicCrv->setFocus();
-        QTest::keyClick(g().PicCrv, Qt::Key_Right);
-        QCOMPARE(plot().ScaleLeft(), step);
-        g().CmdClear->setFocus();
-        QTest::keyClick(g().CmdClear, Qt::Key_Right);
-        QCOMPARE(plot().ScaleLeft(), 2 * step);
+    // The four arrow keys pan the view one step each, once, wherever the focus is; "%",
+    // "&", "'" and "(" (which share the arrows' old key codes) pan nothing. On the plot and
+    // the buttons an arrow goes no further; in the setpoint box it moves the cursor, and
+    // the characters are typed there.
+    void keys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("dx"); // steps of the width of "00000"
+        QTest::addColumn<int>("dy"); // steps of three heights of "0"
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("left on the plot") << int(Qt::Key_Left) << "PicCrv" << -1 << 0 << "";
+        QTest::newRow("right on a curve box") << int(Qt::Key_Right) << "CkDraw_1" << 1 << 0 << "";
+        QTest::newRow("up on a button") << int(Qt::Key_Up) << "CmdClear" << 0 << 1 << "";
+        QTest::newRow("down on the plot") << int(Qt::Key_Down) << "PicCrv" << 0 << -1 << "";
+        QTest::newRow("left in the setpoint box") << int(Qt::Key_Left) << "TPosGraf" << -1 << 0 << "12.5";
+        QTest::newRow("% on the plot") << int('%') << "PicCrv" << 0 << 0 << "";
+        QTest::newRow("& on a curve box") << int('&') << "CkDraw_1" << 0 << 0 << "";
+        QTest::newRow("' on a curve box") << int('\'') << "CkDraw_2" << 0 << 0 << "";
+        QTest::newRow("( in the setpoint box") << int('(') << "TPosGraf" << 0 << 0 << "12.(5";
+        QTest::newRow("% in the setpoint box") << int('%') << "TPosGraf" << 0 << 0 << "12.%5";
+    }
+    void keys() {
+        QFETCH(int, key);
+        QFETCH(QString, focus);
+        QFETCH(int, dx);
+        QFETCH(int, dy);
+        QFETCH(QString, typed);
         g().TPosGraf->setEnabled(true);
         g().TPosGraf->setText(QStringLiteral("12.5"));
-        g().TPosGraf->setFocus();
-        g().TPosGraf->setCursorPosition(4);
-        QTest::keyClick(g().TPosGraf, Qt::Key_Left);
-        QCOMPARE(g().TPosGraf->cursorPosition(), 3);
-        QCOMPARE(plot().ScaleLeft(), step);
+        g().TPosGraf->setCursorPosition(3);
+        plot().SetScale(5000, 6000, 20000, -2000);
+        const double w = plot().TextWidth(QStringLiteral("00000"));
+        const double h = 3 * plot().TextHeight(QStringLiteral("0"));
+        const int16_t boxState = g().CkDraw(1)->State();
+        auto* target = g().findChild<QWidget*>(focus);
+        QVERIFY(target);
+        target->setFocus();
+        QCOMPARE(g().focusWidget(), target);
+        if (key < 128)
+            QTest::keyClick(target, char(key));
+        else
+            QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(plot().ScaleLeft(), 5000 + dx * w);
+        QCOMPARE(plot().ScaleTop(), 6000 + dy * h);
+        QCOMPARE(g().CkDraw(1)->State(), boxState);
+        if (!typed.isEmpty()) QCOMPARE(g().TPosGraf->text(), typed);
+        if (focus == QStringLiteral("TPosGraf") && key == Qt::Key_Left)
+            QCOMPARE(g().TPosGraf->cursorPosition(), 2);
+    }
+
+    // With the File menu open the arrow keys walk its entries and the view stays; after
+    // Escape they pan again.
+    void menuWalksWithTheArrows() {
+        plot().SetScale(5000, 6000, 20000, -2000);
+        g().PicCrv->setFocus();
+        g().MenuBar->setActiveAction(g().MnuFile->menuAction());
+        QTRY_VERIFY(g().MnuFile->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), g().MnuFile);
+        QTest::keyClick(g().MnuFile, Qt::Key_Down);
+        QCOMPARE(g().MnuFile->activeAction(), g().MnuSaveGraf);
+        QTest::keyClick(g().MnuFile, Qt::Key_Down);
+        QCOMPARE(g().MnuFile->activeAction(), g().MnuSaveValues);
+        QTest::keyClick(g().MnuFile, Qt::Key_Left);
+        QTest::keyClick(g().MnuFile, Qt::Key_Up);
+        QCOMPARE(plot().ScaleLeft(), 5000.0);
+        QCOMPARE(plot().ScaleTop(), 6000.0);
+        g().MnuFile->close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        g().PicCrv->setFocus();
+        QTest::keyClick(g().PicCrv, Qt::Key_Right);
+        QVERIFY(plot().ScaleLeft() > 5000);
     }
 };
 
