@@ -6,6 +6,7 @@
 // lists and the login rebuilds the service-mode list without holding UpdatingControls,
 // so a handler on a change signal would write to the device there (and list 18 would
 // change the valve's service mode); code that must act as a click calls the handler.
+// QComboBox reports a wheel turn as activated too, so the lists are wheel-guarded.
 #include "console/frmmain.h"
 
 #include "catalogue/dsmodule_catalogue.h"
@@ -14,6 +15,7 @@
 #include "catalogue/gestgen.h"
 #include "catalogue/param_transfer.h"
 #include "console/access_apply.h"
+#include "console/wheel_guard.h"
 #include "link/eventlist.h"
 #include "link/interlock.h"
 #include "link/program_state.h"
@@ -59,8 +61,10 @@ void frmMain::connectParamControls() {
         if (QCheckBox* box = m_CckCfg_Param[size_t(n)])
             connect(box, &QCheckBox::clicked, this, [this, n] { CckCfg_Param_Click(n); });
     for (int n = 0; n < int(m_CmbCfg_Param.size()); ++n)
-        if (QComboBox* list = m_CmbCfg_Param[size_t(n)])
+        if (QComboBox* list = m_CmbCfg_Param[size_t(n)]) {
+            WheelGuard::Guard(list);
             connect(list, &QComboBox::activated, this, [this, n] { CmbCfg_Param_Click(n); });
+        }
     connect(CckTuningMONO, &QCheckBox::clicked, this, &frmMain::CckTuningMONO_Click);
     // Their navigation gates run them on a click (connectNavigation connects the controls).
     setNavigationTarget(Navigation::DPOffsetMapCopy, [this] { CmdDPOffsetMap_Click(); });

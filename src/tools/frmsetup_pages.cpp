@@ -8,6 +8,7 @@
 #include "console/access_rules.h"
 #include "console/pos_sensor_strip.h"
 #include "console/shapes.h"
+#include "console/wheel_guard.h"
 #include "link/window_instance.h"
 #include "tools/caption_slider.h"
 
@@ -171,6 +172,8 @@ FrmSetupIni::FrmSetupIni()
         makeLabel(this, QStringLiteral("            actuator-tubing-valve related. See inst. manual.")));
     c->addStretch(1);
     DSModule::RegisterCmbCfg_Param(48, CmbCfg_Param_48);
+    // Next writes what the list holds: a wheel turn over it must not change the choice.
+    WheelGuard::Guard(CmbCfg_Param_48);
     connect(CmbCfg_Param_48, &QComboBox::currentIndexChanged, this, [this] { CmbCfg_Param_48_Click(); });
     AccessApply::registerWindow(this);
 }
@@ -260,7 +263,9 @@ FrmSetupActSize::FrmSetupActSize()
     CckCfg_Param_84->setTristate(true);
     c->addWidget(CckCfg_Param_84);
     c->addStretch(1);
-    // Scroll (a drag, a click on the groove, a key) and MouseDown on the thumb.
+    // Scroll (a drag, a click on the groove, a key) and MouseDown on the thumb; a wheel
+    // turn would scroll it too, and Next would write the size the user never chose.
+    WheelGuard::Guard(SliCfg_Param_84);
     connect(SliCfg_Param_84, &QSlider::actionTriggered, this, [this] { SliCfg_Param_84_Scroll(); });
     connect(SliCfg_Param_84, &QSlider::sliderPressed, this, [this] { SliCfg_Param_84_Scroll(); });
     connect(CckCfg_Param_84, &QCheckBox::stateChanged, this, [this] { CckCfg_Param_84_Click(); });

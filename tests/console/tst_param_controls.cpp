@@ -13,7 +13,9 @@
 #include "scripted_dialogs.h"
 #include "test_env.h"
 #include "tools/frmtable.h"
+#include "wheel_input.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -68,6 +70,8 @@ private slots:
     void integralEnable();
     void listChoiceWritesOnce_data();
     void listChoiceWritesOnce();
+    void wheelTurnsChangeNoList_data();
+    void wheelTurnsChangeNoList();
     void nothingFromCodeOrWhileControlsAreUpdated();
     void codeFillingTheControlsWritesNothing();
     void transferFunctionOffLine();
@@ -147,6 +151,51 @@ void TestParamControls::listChoiceWritesOnce() {
     QCOMPARE(writesOf(f->vp), QStringList{QStringLiteral("132/%1=%2").arg(par).arg(code)});
     QCOMPARE(DSModule::GetData_CmbCfg_Param(int16_t(index)), code);
     QCOMPARE(f->vp.parameter(par)->b, uint8_t(code));
+}
+
+void TestParamControls::wheelTurnsChangeNoList_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("focused");
+    for (int index : {18, 26, 67, 70, 71, 79, 80})
+        for (bool focused : {false, true})
+            QTest::newRow(
+                qPrintable(QStringLiteral("list %1, %2").arg(index).arg(focused ? "focused" : "not focused")))
+                << index << focused;
+}
+
+// A wheel turn over a list, with the focus or without, is no choice: the selection stays
+// and nothing is written. An entry picked from the pop-up is, and writes once.
+void TestParamControls::wheelTurnsChangeNoList() {
+    QFETCH(int, index);
+    QFETCH(bool, focused);
+    frmMain& w = start();
+    QComboBox* list = w.CmbCfg_Param(index);
+    QVERIFY(list->isEnabled());
+    QVERIFY(list->count() >= 2);
+    if (focused) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+    }
+    const int before = list->currentIndex();
+    for (bool up : {false, false, true, true, true})
+        WheelInput::turn(list, up);
+    QCOMPARE(list->currentIndex(), before);
+    QCOMPARE(f->vp.journalCount(), 0);
+    QCOMPARE(list->hasFocus(), focused);
+
+    const int picked = (before + 1) % list->count();
+    const int code = list->itemData(picked).toInt();
+    list->showPopup();
+    QAbstractItemView* popup = list->view();
+    QTRY_VERIFY(popup->isVisible());
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {},
+                      popup->visualRect(popup->model()->index(picked, 0)).center());
+    QTRY_VERIFY(!popup->isVisible());
+    const int par = DSModule::GetHARTParNum(int16_t(index));
+    QCOMPARE(writesOf(f->vp), QStringList{QStringLiteral("132/%1=%2").arg(par).arg(code)});
+    QCOMPARE(DSModule::GetData_CmbCfg_Param(int16_t(index)), code);
 }
 
 void TestParamControls::nothingFromCodeOrWhileControlsAreUpdated() {

@@ -21,6 +21,7 @@
 #include "tools/frmsetup_pages.h"
 #include "tools/frmsetupend.h"
 #include "tools/setup_wizard.h"
+#include "wheel_input.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -138,6 +139,8 @@ private slots:
     void aFailedWriteKeepsThePageOnlyWithAPort();
     void goingBackAndForthWritesAChangeAgain();
     void dontKnowWritesSizeZero();
+    void wheelTurnsChangeNoPageValue_data();
+    void wheelTurnsChangeNoPageValue();
     void sensorPageReadsWhatTheMainWindowLacks_data();
     void sensorPageReadsWhatTheMainWindowLacks();
     void supplyPressureOnlyFromAFreshReadingInRange_data();
@@ -322,6 +325,57 @@ void TestE2eWizard::dontKnowWritesSizeZero() {
     QCOMPARE(sent(), QStringList{write(132, 84, 0)});
     size.CckCfg_Param_84->click();
     QCOMPARE(size.CckCfg_Param_84->checkState(), Qt::Unchecked);
+}
+
+void TestE2eWizard::wheelTurnsChangeNoPageValue_data() {
+    QTest::addColumn<int>("page"); // 1: the fail position list, 3: the actuator size slider
+    QTest::addColumn<bool>("focused");
+    for (int page : {1, 3})
+        for (bool focused : {false, true})
+            QTest::newRow(
+                qPrintable(QStringLiteral("page %1, %2").arg(page).arg(focused ? "focused" : "not focused")))
+                << page << focused;
+}
+
+// Next writes what the page holds: a wheel turn over its control, with the focus or
+// without, leaves the value as the device gave it and marks nothing changed; a key press
+// on the focused control is the user's choice, and Next writes just that.
+void TestE2eWizard::wheelTurnsChangeNoPageValue() {
+    QFETCH(int, page);
+    QFETCH(bool, focused);
+    start();
+    FrmSetupIni& ini = FrmSetupIni::instance();
+    FrmSetupActSize& size = FrmSetupActSize::instance();
+    FrmSetupPage& shown = page == 1 ? static_cast<FrmSetupPage&>(ini) : size;
+    QWidget* control = page == 1 ? static_cast<QWidget*>(ini.CmbCfg_Param_48) : size.SliCfg_Param_84;
+    const bool& changed = page == 1 ? ini.DatiModificati : size.DatiModificati;
+    const auto value = [&] {
+        return page == 1 ? int(DSModule::GetData_CmbCfg_Param(48)) : int(DSModule::GetData_SliCfg_Param_84());
+    };
+    if (page == 3) f->vp.setParameter(DSModule::GetHARTParNum(84), VpParameter::ofByte(3)); // SMALL
+    QVERIFY(openAt(shown));
+    QVERIFY(control->isEnabled());
+    const int before = value();
+    QVERIFY(before > 0 || (page == 1 && before == 0));
+    if (focused) control->setFocus();
+    QTRY_COMPARE(control->hasFocus(), focused); // the page's activation focused Next
+    for (bool up : {false, false, true, true, true})
+        WheelInput::turn(control, up);
+    QCOMPARE(value(), before);
+    QVERIFY(!changed);
+
+    control->setFocus();
+    QTRY_VERIFY(control->hasFocus());
+    QTest::keyClick(control, page == 1 ? (before == 0 ? Qt::Key_Down : Qt::Key_Up) : Qt::Key_Right);
+    const int chosen = value();
+    QCOMPARE_NE(chosen, before);
+    shown.CmdNext->click();
+    const QString written = write(132, page == 1 ? 48 : 84, chosen);
+    const QString ofThisPage = written.section(u'=', 0, 0) + u'=';
+    QStringList writes;
+    for (const QString& line : sent())
+        if (line.startsWith(ofThisPage)) writes << line;
+    QCOMPARE(writes, QStringList{written});
 }
 
 void TestE2eWizard::sensorPageReadsWhatTheMainWindowLacks_data() {
