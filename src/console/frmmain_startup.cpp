@@ -23,6 +23,7 @@
 #include "console/window_decodehost.h"
 #include "link/clspacket.h"
 #include "link/eventlist.h"
+#include "link/exit_leave.h"
 #include "link/frmselezione.h"
 #include "link/hart_request_seam.h"
 #include "link/program_state.h"
@@ -321,8 +322,12 @@ void frmMain::CmbHARTMode_Click() {
 
 void frmMain::closeEvent(QCloseEvent* event) {
     // Closing the window runs the exit tick directly; a running trend is stopped on the
-    // device first, as File > Exit does, so that the next start meets a quiet device.
-    if (!General::ExitBegun()) StopGrafico();
+    // device first and the windows leave the device states they hold, as File > Exit
+    // does, so that the next start meets a quiet device.
+    if (!General::ExitBegun()) {
+        StopGrafico();
+        ExitLeave::RunAll();
+    }
     TimerEnd_Timer();
     event->accept();
 }

@@ -1,10 +1,12 @@
 #include "link/interlock.h"
 
 #include "catalogue/dsmodule_texts.h"
+#include "link/exit_leave.h"
 
 namespace {
 
 InterlockHost* g_host = nullptr;
+int g_selfTuneStarts = 0;
 
 bool isKind(int kind) {
     return kind >= 0 && kind < OperationKindCount;
@@ -86,6 +88,8 @@ void BeginOperation(int kind) {
         // The stop request may yield: the flags are cleared only after it.
         if (g_host) g_host->StopGrafico();
     }
+    // Before the exit stops every request, the windows leave the device states they hold.
+    if (kind == OpExit && !s.ExitBegun) ExitLeave::RunAll();
     // The self-tune survives the start of any other operation.
     for (int k = 0; k < OperationKindCount; ++k) {
         if (k != OpSelfTune) s.OperationBusy[k] = false;
@@ -155,11 +159,16 @@ void BeginSetupTune() {
     // refresh must not take it for the end of this one.
     DSModule::ResetTuneStatus();
     if (g_host) g_host->ResetSetupTuneBar();
+    ++g_selfTuneStarts;
     BeginOperation(OpSelfTune);
     if (g_host) {
         g_host->SetSetupTunePageRunning(true);
         g_host->ApplyAccessRulesCurrent();
     }
+}
+
+int SelfTuneStarts() {
+    return g_selfTuneStarts;
 }
 
 void EndSetupTune(double code) {

@@ -65,6 +65,9 @@ constexpr double kTuneUserAbort = -998.0;
 // self-tune's final status (kTuneUserAbort: aborted by the user).
 void BeginSetupTune();
 void EndSetupTune(double code);
+// How many self-tunes have begun in this run (BeginSetupTune calls); a window compares
+// it with the count it saw to tell whether a self-tune began meanwhile.
+int SelfTuneStarts();
 
 // A final self-tune status that counts as a good end: 0 or more, or the user's abort.
 bool IsTuneResultOk(double code);

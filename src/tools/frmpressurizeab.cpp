@@ -3,10 +3,11 @@
 #include "catalogue/dsmodule_catalogue.h"
 #include "catalogue/dsmodule_lists.h"
 #include "console/shapes.h"
-#include "link/eventlist.h"
+#include "link/exit_leave.h"
 #include "link/hart_request_seam.h"
 #include "link/interlock.h"
 #include "link/program_state.h"
+#include "link/util.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -45,9 +46,20 @@ bool Enter() {
     return writeServiceMode(FixedDpMode);
 }
 
-bool Leave() {
-    WriteDp(0);
-    return writeServiceMode(ManualMode);
+Leaving Leave() {
+    Leaving done;
+    done.dpZero = WriteDp(0);
+    done.manualMode = writeServiceMode(ManualMode);
+    return done;
+}
+
+QString DpZeroRefusedText() {
+    return QStringLiteral("Position sensor adjustment: the device did not take DP Fixed Out 0 mbar.");
+}
+
+QString ManualModeRefusedText() {
+    return QStringLiteral("Position sensor adjustment: the service mode could not be set back to "
+                          "\"Out Of Service (Manual)\"; the device may still hold a fixed DP.");
 }
 
 } // namespace PressurizeAB
@@ -119,6 +131,8 @@ void FrmPressurizeAB::Show(QPoint topLeft) {
     }
     auto* w = new FrmPressurizeAB;
     s_current = w;
+    // While the window is open the exit leaves the device as closing does.
+    ExitLeave::Register(w, [w] { w->leaveForExit(); });
     w->move(topLeft);
     w->show();
     w->raise();
@@ -199,6 +213,7 @@ QLabel* FrmPressurizeAB::LPressurize(int i) const {
 }
 
 void FrmPressurizeAB::Form_Load() {
+    m_tuneStarts = General::SelfTuneStarts();
     General::BeginOperation(OpPressurizeAB);
     SliderPressurizeAB->setTickInterval(PressurizeAB::SliderTick);
     SliderPressurizeAB->setRange(PressurizeAB::SliderMinimum, PressurizeAB::SliderMaximum);
@@ -215,6 +230,7 @@ void FrmPressurizeAB::Form_Load() {
 }
 
 void FrmPressurizeAB::Form_Activate() {
+    if (tuneTookOver()) CmdInvia->setEnabled(false);
     if (!General::OperationBusy(OpPressurizeAB)) General::BeginOperation(OpPressurizeAB);
 }
 
@@ -223,6 +239,7 @@ void FrmPressurizeAB::Form_Deactivate() {
 }
 
 void FrmPressurizeAB::CmdInvia_Click() {
+    if (tuneTookOver()) CmdInvia->setEnabled(false);
     if (m_running || !CmdInvia->isEnabled()) return;
     QPointer<FrmPressurizeAB> self(this);
     m_running = true;
@@ -237,23 +254,50 @@ void FrmPressurizeAB::CmdEsc_Click() {
     close();
 }
 
+bool FrmPressurizeAB::tuneTookOver() const {
+    return General::SelfTuneStarts() != m_tuneStarts;
+}
+
+namespace {
+const QString kTuneTookOverText = QStringLiteral(
+    "Position sensor adjustment closed after a self-tune began: the service mode is left to the self-tune.");
+}
+
 bool FrmPressurizeAB::leaveDevice() {
+    if (m_leftByExit) return true;
     if (m_running) return false;
+    if (tuneTookOver()) {
+        Util::AggiornaLog(kTuneTookOverText, false);
+        return true;
+    }
     QPointer<FrmPressurizeAB> self(this);
     m_running = true;
-    const bool manual = PressurizeAB::Leave();
+    const PressurizeAB::Leaving done = PressurizeAB::Leave();
     if (!self) return false;
     m_running = false;
-    // Off-line nothing reached a device, so there is no mode to set back.
-    if (manual || programState().ComPortNumber < 1) return true;
+    // The exit ran its own leaving while these requests waited; off-line nothing
+    // reached a device, so there is nothing to set back.
+    if (m_leftByExit || programState().ComPortNumber < 1) return true;
+    if (!done.dpZero) Util::AggiornaLog(PressurizeAB::DpZeroRefusedText(), true);
+    if (done.manualMode) return true;
     LbWarning->setText(ManualModeNotRestoredText());
     QPalette pal = LbWarning->palette();
     pal.setColor(QPalette::WindowText, VbColor::toQColor(VbColor::ErrorRed));
     LbWarning->setPalette(pal);
-    General::MsgBoxMessage(QStringLiteral("Position sensor adjustment: the service mode could not be set back to "
-                                          "\"Out Of Service (Manual)\"; the device may still hold a fixed DP."),
-                           48, kCaption, true);
+    Util::AggiornaLog(PressurizeAB::ManualModeRefusedText(), true);
     return false;
+}
+
+void FrmPressurizeAB::leaveForExit() {
+    m_leftByExit = true;
+    if (tuneTookOver()) {
+        Util::AggiornaLog(kTuneTookOverText, false);
+        return;
+    }
+    const PressurizeAB::Leaving done = PressurizeAB::Leave();
+    if (programState().ComPortNumber < 1) return;
+    if (!done.dpZero) Util::AggiornaLog(PressurizeAB::DpZeroRefusedText(), true);
+    if (!done.manualMode) Util::AggiornaLog(PressurizeAB::ManualModeRefusedText(), true);
 }
 
 void FrmPressurizeAB::Form_KeyUp(int keyCode) {
@@ -280,6 +324,7 @@ void FrmPressurizeAB::closeEvent(QCloseEvent* event) {
         }
         m_leaving = true;
     }
+    ExitLeave::Unregister(this);
     if (General::OperationBusy(OpPressurizeAB)) General::EndOperation(OpPressurizeAB);
     event->accept();
 }

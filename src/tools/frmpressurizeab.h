@@ -9,6 +9,14 @@
 // starts again from its Load steps. While it is the active window the adjustment is
 // the running operation (OpPressurizeAB), which keeps the refresh running and adds the
 // sensor reading to every refresh cycle.
+//
+// The exit leaves the device as closing does (DP 0, then the manual mode) while the
+// window is open, before the port closes; refused writes go to the event list.
+//
+// A self-tune begun while the window is open takes the device over: its confirmation
+// puts the device out of the fixed-DP mode, and the wizard's end page sets the service
+// mode it ends in. From then on Send is disabled, and closing the window or the exit
+// write nothing, so that the tune (or the mode it left) is not disturbed.
 #pragma once
 
 #include <QPoint>
@@ -42,9 +50,19 @@ bool WriteDp(int mbar);
 // still the running operation. false when Send must stay disabled (a write failed).
 bool Enter();
 
-// Leaving: DP 0 (whatever the mode), then "Out Of Service (Manual)"; true when the
-// device accepted the manual mode.
-bool Leave();
+// What the device took of a leaving.
+struct Leaving {
+    bool dpZero = false;     // DP 0 written
+    bool manualMode = false; // "Out Of Service (Manual)" written
+};
+
+// Leaving: DP 0, then "Out Of Service (Manual)" whatever the first write gave (the
+// manual mode alone ends the fixed DP).
+Leaving Leave();
+
+// The event-list lines of a leaving's refused writes.
+QString DpZeroRefusedText();
+QString ManualModeRefusedText();
 
 } // namespace PressurizeAB
 
@@ -88,9 +106,16 @@ private:
     // DP 0 and the manual mode; true when the window may go. Shows the warning when
     // the manual mode was refused.
     bool leaveDevice();
+    // The exit's leaving: the same writes, told only in the event list.
+    void leaveForExit();
+    // A self-tune has begun since the window loaded: the device is no longer the
+    // adjustment's.
+    bool tuneTookOver() const;
 
     std::array<QLabel*, 2> m_LPressurize{};
-    bool m_running = false; // a request sequence runs (its yield points let clicks in)
-    bool m_leaving = false; // the close that the manual mode allowed
+    bool m_running = false;    // a request sequence runs (its yield points let clicks in)
+    bool m_leaving = false;    // the close that the manual mode allowed
+    bool m_leftByExit = false; // the exit has run the leaving
+    int m_tuneStarts = 0;      // General::SelfTuneStarts() when the window loaded
     static QPointer<FrmPressurizeAB> s_current;
 };

@@ -206,7 +206,9 @@ private slots:
         QVERIFY(w && w->isVisible());
         QCOMPARE(w->LbWarning->text(), FrmPressurizeAB::ManualModeNotRestoredText());
         QVERIFY(eventList().count() >= 1);
-        QVERIFY(eventList().line(eventList().count() - 1).startsWith(QStringLiteral("War: ")));
+        const QString last = eventList().line(eventList().count() - 1);
+        QVERIFY(last.startsWith(QStringLiteral("War: ")));
+        QVERIFY(last.endsWith(PressurizeAB::ManualModeRefusedText()));
         QVERIFY(General::OperationBusy(OpPressurizeAB));
         w->close(); // the window system's close asks the device again
         QVERIFY(w && w->isVisible());
@@ -217,6 +219,21 @@ private slots:
         QCOMPARE(sent(), kLeave);
         QCOMPARE(deviceMode(), 4);
         QTRY_VERIFY(!w);
+    }
+
+    // The manual mode alone ends the fixed DP: a refused DP 0 is told, and the window goes.
+    void aRefusedDpZeroIsTold() {
+        QPointer<FrmPressurizeAB> w = open();
+        w->SliderPressurizeAB->setValue(6000);
+        w->CmdInvia->click();
+        refuse(kDp, 0);
+        fx.clearJournal();
+        w->CmdEsc->click();
+        QCOMPARE(sent(), kLeave);
+        QCOMPARE(deviceMode(), 4);
+        QTRY_VERIFY(!w);
+        QVERIFY(eventList().count() >= 1);
+        QVERIFY(eventList().line(eventList().count() - 1).endsWith(PressurizeAB::DpZeroRefusedText()));
     }
 
     void offlineTheWindowStillCloses() {
