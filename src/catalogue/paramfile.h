@@ -28,9 +28,6 @@ namespace ParamFile {
 
 inline constexpr int16_t IndexCount = 92;
 
-// The filter of the file dialogs.
-inline const QString DialogFilter = QStringLiteral("Formato ZWP (*.zwp)");
-
 // Larger files are refused unread: a whole configuration takes about 3 kB.
 inline constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
 

@@ -15,7 +15,7 @@
 void frmMain::MnuSave_Click() {
     if (General::OperationBusy(OpFileDialog)) return;
     General::BeginOperation(OpFileDialog);
-    const QString name = Dialogs::saveFileName(this, QString(), ParamFile::DialogFilter);
+    const QString name = Dialogs::saveFileName(this, QString(), Dialogs::FileKind::ParameterFile);
     if (!name.isEmpty()) Util::SalvaParametriZW(name);
     General::EndOperation(OpFileDialog);
 }
@@ -23,7 +23,7 @@ void frmMain::MnuSave_Click() {
 void frmMain::MnuLoad_Click() {
     if (General::OperationBusy(OpFileDialog)) return;
     General::BeginOperation(OpFileDialog);
-    const QString name = Dialogs::openFileName(this, QString(), ParamFile::DialogFilter);
+    const QString name = Dialogs::openFileName(this, QString(), Dialogs::FileKind::ParameterFile);
     if (!name.isEmpty()) {
         if (Util::CaricaParametriZW(name)) {
             SegnaDatiDaFile(1, true);

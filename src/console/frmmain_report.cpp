@@ -11,6 +11,7 @@
 #include "link/dialogs.h"
 #include "link/interlock.h"
 #include "link/runerror.h"
+#include "link/savefile.h"
 #include "tools/curve_tables.h"
 #include "tools/frmdigoutscfg.h"
 #include "tools/frmsetup_pages.h"
@@ -21,7 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSaveFile>
+
 #include <cerrno>
 
 namespace {
@@ -114,25 +115,19 @@ void frmMain::SetReportClock(std::function<QDateTime()> clock) {
 
 bool frmMain::ScriviFileReport(const QString& path) {
     const QByteArray document = Report::Build(gather(*this));
-    QSaveFile file(path);
-    errno = 0;
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) ok = file.write(document) == document.size();
-    const int savedErrno = errno;
-    if (ok) ok = file.commit();
-    if (!ok) {
-        Util::ReportSubError(Util::FileRunError(file, savedErrno ? savedErrno : errno),
-                             QStringLiteral("ScriviFileReport"));
-        file.cancelWriting();
+    if (const std::optional<Util::RunError> error = Util::SaveFileBytes(path, document)) {
+        Util::ReportFailedWrite(*error, QStringLiteral("ScriviFileReport"), path,
+                                MnuReport->text().remove(QLatin1Char('&')));
+        return false;
     }
-    return ok;
+    return true;
 }
 
 void frmMain::MnuReport_Click() {
     if (General::OperationBusy(OpFileDialog)) return;
     General::BeginOperation(OpFileDialog);
-    const QString name = Dialogs::saveFileName(this, MnuReport->text().remove(QLatin1Char('&')),
-                                               QStringLiteral("Formato RTF (*.rtf) |*.rtf"));
+    const QString name =
+        Dialogs::saveFileName(this, MnuReport->text().remove(QLatin1Char('&')), Dialogs::FileKind::Report);
     if (!name.trimmed().isEmpty()) {
         QCoreApplication::processEvents();
         QApplication::setOverrideCursor(Qt::WaitCursor);

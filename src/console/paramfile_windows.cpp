@@ -12,6 +12,7 @@
 #include "link/eventlist.h"
 #include "link/program_state.h"
 #include "link/runerror.h"
+#include "link/savefile.h"
 #include "link/util.h"
 #include "tools/curve_tables.h"
 #include "tools/frmdigoutscfg.h"
@@ -21,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <cerrno>
 
 namespace {
@@ -29,6 +29,7 @@ namespace {
 const QString kSaveSub = QStringLiteral("SalvaParametriZW");
 const QString kLoadSub = QStringLiteral("CaricaParametriZW");
 const QString kLoadTitle = QStringLiteral("Load");
+const QString kSaveTitle = QStringLiteral("Save");
 
 constexpr int16_t kFailPosition = 48;
 constexpr int16_t kActuatorType = 81;
@@ -139,25 +140,8 @@ bool SalvaParametriZW(const QString& path) {
     const QByteArray bytes = ParamFile::Compose(
         *main->ConfigurationValues(), [](int16_t index) { return DSModule::GetText_CmbCfg_Param(index); });
 
-    QSaveFile file(path);
-    errno = 0;
-    // Unbuffered: a buffered write reports success and the flush at commit can lose a
-    // short write (disk full) without an error, which would replace the old file with
-    // a cut one. Written directly, a short write shows here and the old file stays.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        ReportSubError(FileRunError(file, errno), kSaveSub);
-        return false;
-    }
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        const int written = errno;
-        file.cancelWriting();
-        ReportSubError(FileRunError(file, written), kSaveSub);
-        return false;
-    }
-    errno = 0;
-    if (!file.commit()) {
-        ReportSubError(FileRunError(file, errno), kSaveSub);
+    if (const std::optional<RunError> error = SaveFileBytes(path, bytes)) {
+        ReportFailedWrite(*error, kSaveSub, path, kSaveTitle);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "link/runerror.h"
 
+#include "link/eventlist.h"
 #include "link/util.h"
 
 #include <QDir>
@@ -19,6 +20,34 @@ QString SubErrorText(const RunError& error, const QString& sub) {
 
 void ReportSubError(const RunError& error, const QString& sub) {
     AggiornaLog(SubErrorText(error, sub), true);
+}
+
+QString FailedWriteText(const RunError& error, const QString& path) {
+    QString cause;
+    switch (error.number) {
+    case 70:
+        cause = QStringLiteral("no permission to write this file or in its folder");
+        break;
+    case 61:
+        cause = QStringLiteral("no space left on the device (disk full)");
+        break;
+    case 76:
+        cause = QStringLiteral("the folder does not exist");
+        break;
+    default:
+        cause = error.description;
+        break;
+    }
+    return QStringLiteral("File not saved: %1\r\nCause: %2 (error %3, %4).\r\n"
+                          "A file of that name that was there before is unchanged.")
+        .arg(QDir::toNativeSeparators(path), cause)
+        .arg(error.number)
+        .arg(error.description);
+}
+
+void ReportFailedWrite(const RunError& error, const QString& sub, const QString& path, const QString& title) {
+    ReportSubError(error, sub);
+    General::MsgBoxMessage(FailedWriteText(error, path), MsgCritical, title, false);
 }
 
 RunError FileRunError(int errnum) {

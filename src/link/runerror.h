@@ -23,6 +23,14 @@ QString SubErrorText(const RunError& error, const QString& sub);
 // SubErrorText to the log file and, as a warning, to the event list.
 void ReportSubError(const RunError& error, const QString& sub);
 
+// A file the user asked to write and that was not written: "File not saved: " + the
+// file, then the cause in words (no right to write there, no space left, the folder
+// missing) and that a file of that name which was there before is unchanged.
+QString FailedWriteText(const RunError& error, const QString& path);
+// ReportSubError, and FailedWriteText in the message window, so that nobody believes
+// the file was saved.
+void ReportFailedWrite(const RunError& error, const QString& sub, const QString& path, const QString& title);
+
 // The file error for an errno value: 53 "File not found", 76 "Path not found",
 // 70 "Permission denied", 61 "Disk full", 57 "Device I/O error", 67 "Too many files",
 // 52 "Bad file name or number", 75 "Path/File access error" for anything else.

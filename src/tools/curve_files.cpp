@@ -1,12 +1,12 @@
 #include "tools/curve_files.h"
 
 #include "catalogue/gestgen.h"
+#include "link/savefile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cerrno>
 #include <cmath>
 
@@ -110,21 +110,10 @@ QString TableLine(const QString& xText, const QString& yText) {
 
 std::optional<Util::RunError> WriteTable(const QString& path, const std::array<QString, kTablePoints>& xTexts,
                                          const std::array<QString, kTablePoints>& yTexts) {
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) return Util::FileRunError(file, errno);
     QByteArray text;
     for (int i = 0; i < kTablePoints; ++i)
         text += TableLine(xTexts[size_t(i)], yTexts[size_t(i)]).toLocal8Bit() + "\r\n";
-    errno = 0;
-    if (file.write(text) != text.size()) {
-        const int saved = errno;
-        file.cancelWriting();
-        return Util::FileRunError(file, saved);
-    }
-    errno = 0;
-    if (!file.commit()) return Util::FileRunError(file, errno);
-    return std::nullopt;
+    return Util::SaveFileBytes(path, text);
 }
 
 ReadResult ReadTable(const QString& path) {

@@ -22,8 +22,6 @@
 namespace {
 
 constexpr int kMaxRetry = 5;
-const QString kTableFilter = QStringLiteral("Formato TBL (*.tbl)");
-const QString kReferenceFilter = QStringLiteral("Formato TXT (*.txt)");
 
 // The texts of the X and Y boxes as shown.
 void boxTexts(const FrmTable& t, CurveSend::BoxTexts& xs, CurveSend::BoxTexts& ys) {
@@ -89,13 +87,13 @@ void FrmTable::fileMenu(FileAction action) {
         const OwnDialogScope own(*this);
         switch (action) {
         case FileAction::SaveTable:
-            name = Dialogs::saveFileName(this, MnuSave->text(), kTableFilter);
+            name = Dialogs::saveFileName(this, MnuSave->text(), Dialogs::FileKind::CurveTable);
             break;
         case FileAction::LoadTable:
-            name = Dialogs::openFileName(this, MnuLoad->text(), kTableFilter);
+            name = Dialogs::openFileName(this, MnuLoad->text(), Dialogs::FileKind::CurveTable);
             break;
         case FileAction::LoadReference:
-            name = Dialogs::openFileName(this, MnuTCurve->text(), kReferenceFilter);
+            name = Dialogs::openFileName(this, MnuTCurve->text(), Dialogs::FileKind::ReferenceCurve);
             break;
         }
     }
@@ -135,9 +133,7 @@ bool FrmTable::SalvaCurvaZW(const QString& fileName) {
     boxTexts(*this, xs, ys);
     const std::optional<Util::RunError> error = CurveFiles::WriteTable(fileName, xs, ys);
     if (!error) return true;
-    const QString sub = QStringLiteral("SalvaCurvaZW");
-    Util::ReportSubError(*error, sub);
-    General::MsgBoxMessage(Util::SubErrorText(*error, sub), MsgCritical, MnuSave->text(), false);
+    Util::ReportFailedWrite(*error, QStringLiteral("SalvaCurvaZW"), fileName, MnuSave->text());
     return false;
 }
 

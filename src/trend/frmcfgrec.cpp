@@ -261,7 +261,8 @@ void FrmCfgRec::StartRec() {
     // Unbuffered: each record goes to the file in its own write, so that a full disk or
     // a lost target is seen at the line that failed.
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        Util::ReportSubError(Util::FileRunError(m_file, errno), QStringLiteral("StartRec"));
+        Util::ReportFailedWrite(Util::FileRunError(m_file, errno), QStringLiteral("StartRec"), path,
+                                windowTitle());
         return;
     }
     // The user sees where the recording goes.
@@ -312,8 +313,7 @@ void FrmCfgRec::StopRec() {
 void FrmCfgRec::CmdChange_Click() {
     if (General::OperationBusy(OpFileDialog)) return;
     General::BeginOperation(OpFileDialog);
-    const QString name =
-        Dialogs::saveFileName(this, windowTitle(), QStringLiteral("Formato CSV (*.csv) |*.csv"));
+    const QString name = Dialogs::saveFileName(this, windowTitle(), Dialogs::FileKind::Recording);
     if (!name.trimmed().isEmpty()) {
         TFileRec->setText(name);
         m_chosenPath = targetPath();

@@ -3,6 +3,7 @@
 #include "link/dialogs.h"
 #include "link/interlock.h"
 #include "link/program_state.h"
+#include "link/runerror.h"
 
 #include <QAbstractButton>
 #include <QMenu>
@@ -69,7 +70,8 @@ template <class Work> void inFileOperation(TrendFileHost& host, Work work) {
 }
 
 void caricaValori(TrendFileHost& host, int set) {
-    const QString path = Dialogs::openFileName(host.DialogParent(), QString(), kValuesFilter);
+    const QString path =
+        Dialogs::openFileName(host.DialogParent(), QString(), Dialogs::FileKind::TrendValues);
     if (path.isEmpty()) return;
     CaricaValoriSonda(path, set, host.Grafico(), host, programState().CurveDeadBand);
 }
@@ -78,19 +80,23 @@ void caricaValori(TrendFileHost& host, int set) {
 
 void SaveImage(TrendFileHost& host) {
     inFileOperation(host, [&] {
-        const QString path = Dialogs::saveFileName(host.DialogParent(), QString(), kImageFilter);
+        const QString path =
+            Dialogs::saveFileName(host.DialogParent(), QString(), Dialogs::FileKind::TrendImage);
         if (path.isEmpty()) return;
         if (const auto error = Trend::SaveImage(host.PlotImage(), path))
-            Util::ReportSubError(*error, QStringLiteral("SalvaImmagine"));
+            Util::ReportFailedWrite(*error, QStringLiteral("SalvaImmagine"), path,
+                                    QStringLiteral("Save Image"));
     });
 }
 
 void SaveValues(TrendFileHost& host) {
     inFileOperation(host, [&] {
-        const QString path = Dialogs::saveFileName(host.DialogParent(), QString(), kValuesFilter);
+        const QString path =
+            Dialogs::saveFileName(host.DialogParent(), QString(), Dialogs::FileKind::TrendValues);
         if (path.isEmpty()) return;
         if (const auto error = SalvaValoriSonda(path, host.Grafico(), host, programState().CurveDeadBand))
-            Util::ReportSubError(*error, QStringLiteral("SalvaValoriSonda"));
+            Util::ReportFailedWrite(*error, QStringLiteral("SalvaValoriSonda"), path,
+                                    QStringLiteral("Save Values"));
     });
 }
 

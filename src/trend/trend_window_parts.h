@@ -42,8 +42,6 @@ public:
 // The File menu handlers. Each does nothing while a file dialog operation runs; otherwise
 // it begins that operation (which stops a running trend), works, and ends it.
 namespace FileMenu {
-inline const QString kImageFilter = QStringLiteral("BMP Format (*.bmp)");
-inline const QString kValuesFilter = QStringLiteral("Formato TXT (*.txt)");
 // "Save Image": the plot's image as a bitmap file.
 void SaveImage(TrendFileHost& host);
 // "Save Values": the live set with the boxes and the dead band.

@@ -12,6 +12,7 @@
 #include "console/frmok.h"
 #include "console/pos_sensor_strip.h"
 #include "console/shapes.h"
+#include "failed_write.h"
 #include "link/eventlist.h"
 #include "link/frmmsgbox.h"
 #include "link/interlock.h"
@@ -32,8 +33,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
-#include <sys/resource.h>
 
 using MainRoad::Fixture;
 
@@ -103,6 +102,7 @@ private slots:
     void loadSetsTheWindowsAndMarksTheFile();
     void refusedFileChangesNothing_data();
     void refusedFileChangesNothing();
+    void failedSaveKeepsThePreviousFile_data();
     void failedSaveKeepsThePreviousFile();
     void oneDialogAtATimeAndCancelChangesNothing();
     void roundTripThroughTheDevice();
@@ -267,35 +267,31 @@ void TestParamFileDevice::refusedFileChangesNothing() {
 }
 
 // The save writes a temporary file and replaces the old one only when everything was
-// written: with the disk full half-way (a file size limit), the previous file is intact
-// and the failure is in the event list. A folder that does not exist is reported too.
+// written: with the disk full half-way (a file size limit), a folder that does not exist
+// or one without the right to write, the previous file is intact, the failure is in the
+// event list and the message window names the file and the cause.
+void TestParamFileDevice::failedSaveKeepsThePreviousFile_data() {
+    FailedWrite::addRows();
+}
+
 void TestParamFileDevice::failedSaveKeepsThePreviousFile() {
+    QFETCH(FailedWrite::Fault, fault);
     frmMain& w = start();
     QVERIFY(w.DownloadParametri(false));
-    const QString name = path("kept.zwp");
-    QVERIFY(writeFile(name, "Cfg_Param-0 = 1\r\n"));
+    const QByteArray old("Cfg_Param-0 = 1\r\n");
+    const QString name = FailedWrite::target(fault, dir, QStringLiteral("kept.zwp"), old);
     eventList().clear();
+    FrmMsgBox::instance().hide();
 
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 1000; // the whole file takes about 2 kB
-    setrlimit(RLIMIT_FSIZE, &small);
-    save(w, name);
-    setrlimit(RLIMIT_FSIZE, &old);
+    FailedWrite::run(fault, [&] { save(w, name); });
 
-    QCOMPARE(readAll(name), QByteArray("Cfg_Param-0 = 1\r\n"));
-    QVERIFY(eventList().count() >= 1);
-    QVERIFY(eventList().line(0).contains(QStringLiteral("Error 61 in Sub 'SalvaParametriZW'")));
+    const QString told = FailedWrite::toldFailure(fault, name, QStringLiteral("SalvaParametriZW"));
+    QVERIFY2(told.isEmpty(), qPrintable(told));
+    QVERIFY(!General::OperationBusy(OpFileDialog));
+    if (fault != FailedWrite::Fault::SizeLimit) return;
+    QCOMPARE(readAll(name), old);
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("kept*")}, QDir::Files),
              QStringList{QStringLiteral("kept.zwp")}); // no temporary file left behind
-
-    eventList().clear();
-    save(w, path("no such folder/x.zwp"));
-    QVERIFY(eventList().line(0).contains(QStringLiteral("Error 76 in Sub 'SalvaParametriZW'")));
-    QVERIFY(!General::OperationBusy(OpFileDialog));
-
     save(w, name); // and a save that can write replaces the file
     QCOMPARE(readAll(name), shownConfiguration(w));
 }

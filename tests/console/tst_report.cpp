@@ -8,7 +8,9 @@
 #include "console/frmmain.h"
 #include "console/frmok.h"
 #include "console/report_rtf.h"
+#include "failed_write.h"
 #include "link/eventlist.h"
+#include "link/frmmsgbox.h"
 #include "link/interlock.h"
 #include "link/program_state.h"
 #include "scripted_dialogs.h"
@@ -273,7 +275,7 @@ private slots:
 
         w.MnuReport_Click();
         QCOMPARE(dialogs.asked.size(), 1);
-        QCOMPARE(dialogs.asked[0].filter, QStringLiteral("Formato RTF (*.rtf) |*.rtf"));
+        QCOMPARE(dialogs.asked[0].filter, QStringLiteral("Formato RTF (*.rtf)"));
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString rtf = QString::fromLatin1(f.readAll());
@@ -317,6 +319,33 @@ private slots:
         QCOMPARE(dialogs.asked.size(), 3);
         ScriptedDialogs::uninstall();
         frmMain::SetReportClock({});
+    }
+
+    // A report that cannot be written is told in the message window with the file and
+    // the cause, and "Report ok" does not come up; a report there before stays.
+    void failedReportIsTold_data() { FailedWrite::addRows(); }
+    void failedReportIsTold() {
+        QFETCH(FailedWrite::Fault, fault);
+        frmMain w;
+        const QByteArray old("{\\rtf1 old}\r\n");
+        const QString file = FailedWrite::target(fault, dir, QStringLiteral("told.rtf"), old);
+        ScriptedDialogs& dialogs = ScriptedDialogs::install();
+        dialogs.saveAnswers = {file};
+        eventList().clear();
+        FrmMsgBox::instance().hide();
+        frmOK::instance().hide();
+
+        FailedWrite::run(fault, [&] { w.MnuReport_Click(); });
+        ScriptedDialogs::uninstall();
+
+        const QString told = FailedWrite::toldFailure(fault, file, QStringLiteral("ScriviFileReport"));
+        QVERIFY2(told.isEmpty(), qPrintable(told));
+        QVERIFY(frmOK::instance().isHidden());
+        if (fault == FailedWrite::Fault::SizeLimit) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), old);
+        }
     }
 
     // A real word processor reads the document: LibreOffice converts it to PDF, and

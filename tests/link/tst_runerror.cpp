@@ -59,10 +59,12 @@ private slots:
         ScriptedDialogs& dialogs = ScriptedDialogs::install();
         dialogs.openAnswers.push_back(QStringLiteral("/tmp/a.zwp"));
         dialogs.colorAnswers.push_back(0x0000FFu);
-        QCOMPARE(Dialogs::openFileName(nullptr, QStringLiteral("Load"), QStringLiteral("Formato ZWP (*.zwp)")),
+        QCOMPARE(Dialogs::openFileName(nullptr, QStringLiteral("Load"), Dialogs::FileKind::ParameterFile),
                  QStringLiteral("/tmp/a.zwp"));
-        QCOMPARE(Dialogs::openFileName(nullptr, QStringLiteral("Load"), QString()), QString()); // cancelled
-        QCOMPARE(Dialogs::saveFileName(nullptr, QStringLiteral("Save"), QString()), QString());
+        QCOMPARE(Dialogs::openFileName(nullptr, QStringLiteral("Load"), Dialogs::FileKind::ParameterFile),
+                 QString()); // cancelled
+        QCOMPARE(Dialogs::saveFileName(nullptr, QStringLiteral("Save"), Dialogs::FileKind::Report),
+                 QString());
         QCOMPARE(Dialogs::color(nullptr, 0), std::optional<uint32_t>(0x0000FFu));
         QCOMPARE(Dialogs::color(nullptr, 0), std::optional<uint32_t>());
         QCOMPARE(dialogs.asked.size(), 5);

@@ -21,26 +21,28 @@ ScriptedDialogs& ScriptedDialogs::install() {
 
 void ScriptedDialogs::uninstall() { Dialogs::setDialogService(nullptr); }
 
-QString ScriptedDialogs::openFileName(QWidget*, const QString& title, const QString& filter) {
-    asked.append({QStringLiteral("open"), title, filter});
+QString ScriptedDialogs::openFileName(QWidget*, const QString& title, Dialogs::FileKind kind) {
+    asked.append(
+        {QStringLiteral("open"), title, Dialogs::QtNameFilters(Dialogs::KindFilter(kind)).value(0), kind});
     if (onAsk) onAsk(asked.last());
     return take(openAnswers, QString());
 }
 
-QString ScriptedDialogs::saveFileName(QWidget*, const QString& title, const QString& filter) {
-    asked.append({QStringLiteral("save"), title, filter});
+QString ScriptedDialogs::saveFileName(QWidget*, const QString& title, Dialogs::FileKind kind) {
+    asked.append(
+        {QStringLiteral("save"), title, Dialogs::QtNameFilters(Dialogs::KindFilter(kind)).value(0), kind});
     if (onAsk) onAsk(asked.last());
     return take(saveAnswers, QString());
 }
 
 std::optional<uint32_t> ScriptedDialogs::color(QWidget*, uint32_t) {
-    asked.append({QStringLiteral("color"), QString(), QString()});
+    asked.append({QStringLiteral("color"), QString(), QString(), {}});
     if (onAsk) onAsk(asked.last());
     return take(colorAnswers, std::optional<uint32_t>());
 }
 
 bool ScriptedDialogs::question(QWidget*, const QString& title, const QString& text) {
-    asked.append({QStringLiteral("question"), title, text});
+    asked.append({QStringLiteral("question"), title, text, {}});
     if (onAsk) onAsk(asked.last());
     return take(questionAnswers, false);
 }

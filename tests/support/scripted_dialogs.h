@@ -18,7 +18,8 @@ public:
     struct Asked {
         QString kind; // "open", "save", "color" or "question"
         QString title;
-        QString filter; // a question's text
+        QString filter;               // a file dialog's first filter in Qt's form, a question's text
+        Dialogs::FileKind fileKind{}; // the kind of file asked for (a file dialog)
     };
 
     // Installs a fresh scripted service and returns it (owned by the dialog service).
@@ -35,8 +36,8 @@ public:
     // before the dialog, or to make another operation begin meanwhile).
     std::function<void(const Asked&)> onAsk;
 
-    QString openFileName(QWidget* parent, const QString& title, const QString& filter) override;
-    QString saveFileName(QWidget* parent, const QString& title, const QString& filter) override;
+    QString openFileName(QWidget* parent, const QString& title, Dialogs::FileKind kind) override;
+    QString saveFileName(QWidget* parent, const QString& title, Dialogs::FileKind kind) override;
     std::optional<uint32_t> color(QWidget* parent, uint32_t initialBgr) override;
     bool question(QWidget* parent, const QString& title, const QString& text) override;
 };

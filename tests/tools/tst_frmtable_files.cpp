@@ -5,6 +5,7 @@
 // action while a dialog is open.
 #include "catalogue/dsmodule_lists.h"
 #include "console_fixture.h"
+#include "failed_write.h"
 #include "link/eventlist.h"
 #include "link/frmmsgbox.h"
 #include "link/interlock.h"
@@ -201,6 +202,27 @@ private slots:
         dialogs->openAnswers.push_back(path);
         t->MnuLoad->trigger();
         QCOMPARE(ys(), QStringLiteral("0 6.67 13.33 20 26.67 33.33 40 46.67 53.33 60 66.67 73.33 80 86.67 93.33 100"));
+    }
+
+    // Save Table that cannot write: the message window names the file and the cause, a
+    // table there before stays as it was.
+    void failedSaveIsTold_data() { FailedWrite::addRows(); }
+    void failedSaveIsTold() {
+        QFETCH(FailedWrite::Fault, fault);
+        const QByteArray old("0.00          1\r\n");
+        const QString path = FailedWrite::target(fault, dir, QStringLiteral("told.tbl"), old);
+        dialogs->saveAnswers.push_back(path);
+        eventList().clear();
+        FrmMsgBox::instance().hide();
+        FailedWrite::run(fault, [&] { t->MnuSave->trigger(); });
+        const QString told = FailedWrite::toldFailure(fault, path, QStringLiteral("SalvaCurvaZW"));
+        QVERIFY2(told.isEmpty(), qPrintable(told));
+        QVERIFY(!General::OperationBusy(OpFileDialog));
+        if (fault == FailedWrite::Fault::SizeLimit) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), old);
+        }
     }
 
     void aBadFileChangesNothing_data() {

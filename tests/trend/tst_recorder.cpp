@@ -6,6 +6,7 @@
 // dialog, relative names in the recording folder, and the exit closing the file. With TARLIX_SCREENSHOT_DIR set, screenshots() writes
 // both views.
 #include "console/frmmain.h"
+#include "failed_write.h"
 #include "link/eventlist.h"
 #include "link/frmmsgbox.h"
 #include "link/interlock.h"
@@ -361,6 +362,11 @@ private slots:
         QCOMPARE(w.RecState(), FrmCfgRec::Stopped);
         QVERIFY(!w.TimerRec->isActive());
         QVERIFY2(events().contains(QStringLiteral("in Sub 'StartRec'")), qPrintable(events()));
+        // and the user is told in the message window, with the file and the cause.
+        const QString told = FailedWrite::toldFailure(FailedWrite::Fault::MissingFolder,
+                                                      path(QStringLiteral("missing/folder/rec.csv")),
+                                                      QStringLiteral("StartRec"));
+        QVERIFY2(told.isEmpty(), qPrintable(told));
     }
 
     // Change asks a save dialog with the CSV filter; a cancel keeps the name; nothing
@@ -378,7 +384,7 @@ private slots:
         QCOMPARE(w.TFileRec->text(), path(QStringLiteral("new.csv")));
         QCOMPARE(d.asked.size(), 2);
         QCOMPARE(d.asked[0].kind, QStringLiteral("save"));
-        QCOMPARE(d.asked[0].filter, QStringLiteral("Formato CSV (*.csv) |*.csv"));
+        QCOMPARE(d.asked[0].filter, QStringLiteral("Formato CSV (*.csv)"));
         QVERIFY(!General::OperationBusy(OpFileDialog));
         General::BeginOperation(OpFileDialog);
         w.CmdChange_Click();

@@ -4,7 +4,9 @@
 // busy, reporting a failed save) and end a running trend.
 #include "trend/trend_window_parts.h"
 
+#include "failed_write.h"
 #include "link/eventlist.h"
+#include "link/frmmsgbox.h"
 #include "link/interlock.h"
 #include "link/program_state.h"
 #include "scripted_dialogs.h"
@@ -107,7 +109,7 @@ private slots:
         QVERIFY(!General::OperationBusy(OpFileDialog));
         QVERIFY(!General::OperationBusy(OpTrend));
         QCOMPARE(host.stopped, 1);
-        QCOMPARE(dialogs.asked.last().filter, Trend::FileMenu::kValuesFilter);
+        QCOMPARE(dialogs.asked.last().filter, QStringLiteral("Formato TXT (*.txt)"));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().startsWith(" 60  1  255  1  16711680 "));
@@ -177,12 +179,52 @@ private slots:
         const QString image = dir.filePath(QStringLiteral("plot.bmp"));
         dialogs.saveAnswers.push_back(image);
         Trend::FileMenu::SaveImage(host);
-        QCOMPARE(dialogs.asked.last().filter, Trend::FileMenu::kImageFilter);
+        QCOMPARE(dialogs.asked.last().filter, QStringLiteral("BMP Format (*.bmp)"));
         QCOMPARE(QImage(image).convertToFormat(QImage::Format_RGB32),
                  host.PlotImage().convertToFormat(QImage::Format_RGB32));
         dialogs.saveAnswers.push_back(dir.filePath(QStringLiteral("no/dir/plot.bmp")));
         Trend::FileMenu::SaveImage(host);
         QVERIFY(eventList().line(eventList().count() - 1).contains(QStringLiteral("in Sub 'SalvaImmagine'")));
+    }
+
+    // Save Values and Save Image that cannot write are told in the message window with
+    // the file and the cause; a file there before stays as it was.
+    void failedSaveIsTold_data() {
+        QTest::addColumn<bool>("image");
+        QTest::addColumn<FailedWrite::Fault>("fault");
+        for (const bool image : {false, true}) {
+            const char* name = image ? "image, " : "values, ";
+            const QByteArray prefix(name);
+            QTest::newRow(prefix + "size limit") << image << FailedWrite::Fault::SizeLimit;
+            QTest::newRow(prefix + "missing folder") << image << FailedWrite::Fault::MissingFolder;
+            QTest::newRow(prefix + "no permission") << image << FailedWrite::Fault::NoPermission;
+        }
+    }
+    void failedSaveIsTold() {
+        QFETCH(bool, image);
+        QFETCH(FailedWrite::Fault, fault);
+        ScriptedDialogs& dialogs = ScriptedDialogs::install();
+        Host host;
+        const QByteArray old("old\r\n");
+        const QString file = FailedWrite::target(
+            fault, dir, image ? QStringLiteral("told.bmp") : QStringLiteral("told.txt"), old);
+        dialogs.saveAnswers.push_back(file);
+        eventList().clear();
+        FrmMsgBox::instance().hide();
+        FailedWrite::run(fault, [&] {
+            if (image)
+                Trend::FileMenu::SaveImage(host);
+            else
+                Trend::FileMenu::SaveValues(host);
+        });
+        const QString told = FailedWrite::toldFailure(
+            fault, file, image ? QStringLiteral("SalvaImmagine") : QStringLiteral("SalvaValoriSonda"));
+        QVERIFY2(told.isEmpty(), qPrintable(told));
+        if (fault == FailedWrite::Fault::SizeLimit) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), old);
+        }
     }
 };
 
