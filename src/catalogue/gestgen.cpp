@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -111,6 +112,53 @@ size_t scanDecimal(const std::string& s, size_t i, std::string* normalised) {
     return i - start;
 }
 
+// The written form of a number: surrounding blanks and tabs, an optional sign, digits
+// with at most one decimal separator ("." or "," or the user's own), an optional
+// exponent ("E" or "D", either case, optional sign, digits). A second separator makes
+// it no number: the reader would stop there ("1,234.5" reads 1.234).
+struct WrittenNumber {
+    char16_t separator = 0; // the decimal separator as written; 0 when there is none
+    int digitsBefore = 0;   // digits before it
+    int digitsAfter = 0;    // digits after it, up to the exponent
+    bool leadingZero = false;
+};
+
+std::optional<WrittenNumber> writtenNumber(const QString& text) {
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && (text[b] == u' ' || text[b] == u'\t'))
+        ++b;
+    while (e > b && (text[e - 1] == u' ' || text[e - 1] == u'\t'))
+        --e;
+    const char16_t otherPoint = otherDecimalSeparator();
+    const auto at = [&](qsizetype k) -> char16_t { return k < e ? text[k].unicode() : 0; };
+    const auto isDigit = [](char16_t u) { return u >= u'0' && u <= u'9'; };
+
+    WrittenNumber w;
+    qsizetype i = b;
+    if (at(i) == u'+' || at(i) == u'-') ++i;
+    if (isDigit(at(i))) w.leadingZero = at(i) == u'0';
+    for (; isDigit(at(i)); ++i)
+        ++w.digitsBefore;
+    const char16_t s = at(i);
+    if (s == u'.' || s == u',' || (otherPoint && s == otherPoint)) {
+        w.separator = s;
+        for (++i; isDigit(at(i)); ++i)
+            ++w.digitsAfter;
+    }
+    if (w.digitsBefore + w.digitsAfter == 0) return std::nullopt;
+    const char16_t x = at(i);
+    if (x == u'E' || x == u'e' || x == u'D' || x == u'd') {
+        ++i;
+        if (at(i) == u'+' || at(i) == u'-') ++i;
+        if (!isDigit(at(i))) return std::nullopt;
+        while (isDigit(at(i)))
+            ++i;
+    }
+    if (i != e) return std::nullopt;
+    return w;
+}
+
 QString generalText(double value) {
     return QString::number(value, 'g', 15);
 }
@@ -196,68 +244,24 @@ QString SingleText(float value) {
 }
 
 bool IsNumericForm(const QString& text) {
-    // Surrounding blanks only; a blank inside the number makes it no number.
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && (text[b] == u' ' || text[b] == u'\t'))
-        ++b;
-    while (e > b && (text[e - 1] == u' ' || text[e - 1] == u'\t'))
-        --e;
-    const char16_t otherPoint = otherDecimalSeparator();
-    std::string s;
-    for (qsizetype k = b; k < e; ++k) {
-        const char16_t u = text[k].unicode();
-        if (otherPoint && u == otherPoint) {
-            s.push_back('.');
-            continue;
-        }
-        if (u >= 0x80) return false;
-        s.push_back(char(u));
-    }
-
-    size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    const size_t bodyStart = i;
-    while (i < s.size() && (isAsciiDigit(s[i]) || s[i] == '.' || s[i] == ','))
-        ++i;
-    const std::string body = s.substr(bodyStart, i - bodyStart);
-    if (body.find_first_of("0123456789") == std::string::npos) return false;
-
-    // One of "." and "," may be the decimal separator (once, after every group
-    // separator); the other, or the same one when it stands several times,
-    // separates groups and then stands between two digits.
-    const size_t lastPoint = body.rfind('.');
-    const size_t lastComma = body.rfind(',');
-    const auto count = [&](char c) { return std::count(body.begin(), body.end(), c); };
-    char decimal = 0;
-    if (lastPoint != std::string::npos && lastComma != std::string::npos)
-        decimal = lastPoint > lastComma ? '.' : ',';
-    else if (lastPoint != std::string::npos && count('.') == 1)
-        decimal = '.';
-    else if (lastComma != std::string::npos && count(',') == 1)
-        decimal = ',';
-    if (decimal && count(decimal) != 1) return false;
-    for (size_t k = 0; k < body.size(); ++k) {
-        const char c = body[k];
-        if (isAsciiDigit(c) || c == decimal) continue;
-        if (decimal && k > body.find(decimal)) return false; // a group separator after the decimal separator
-        if (k == 0 || k + 1 >= body.size() || !isAsciiDigit(body[k - 1]) || !isAsciiDigit(body[k + 1]))
-            return false;
-    }
-
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        const size_t expStart = i;
-        while (i < s.size() && isAsciiDigit(s[i]))
-            ++i;
-        if (i == expStart) return false;
-    }
-    return i == s.size();
+    return writtenNumber(text).has_value();
 }
 
-bool HasGroupSeparator(const QString& text) {
-    return text.count(u'.') + text.count(u',') > 1;
+std::optional<double> TypedNumber(const QString& text) {
+    const std::optional<WrittenNumber> written = writtenNumber(text);
+    if (!written) return std::nullopt;
+    // A "1,000" of the English or a "1.000" of the German user means a thousand, which
+    // the reader takes for 1: a lone separator that is the locale's group separator,
+    // standing where groups stand (one to three digits, the first not 0, then three),
+    // leaves it open which number was meant.
+    const QString group = QLocale().groupSeparator();
+    if (written->separator && group.size() == 1 && group.at(0).unicode() == written->separator &&
+        written->digitsBefore >= 1 && written->digitsBefore <= 3 && !written->leadingZero &&
+        written->digitsAfter == 3)
+        return std::nullopt;
+    const double value = ValDouble(text);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 QString DeviceNumberText(const QString& text) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace GestGen {
 
@@ -18,9 +19,10 @@ namespace GestGen {
 double ValDouble(const QString& text);
 // ValDouble rounded to single precision.
 float ValSingle(const QString& text);
-// The numeric test: sign, digits with "." / "," (or the user's own decimal
-// separator), optional exponent, surrounding blanks; never "inf"/"nan" or a value
-// that is not finite.
+// The numeric test: surrounding blanks, an optional sign, digits with at most one
+// decimal separator ("." or "," or the user's own), an optional exponent; a value
+// that is finite. A text with group separators ("1,234.5", "1.000,0") is no number:
+// the readers would stop at its second separator.
 bool IsNumeric(const QString& text);
 // A field's number text as request data: the user's decimal separator, when it is
 // neither "." nor ",", becomes "." (the device's data is read with "." or ","
@@ -30,15 +32,17 @@ QString DeviceNumberText(const QString& text);
 // ("1e400"), which IsNumeric refuses. Readers of files use it to tell a number that
 // does not fit from a text that is no number at all.
 bool IsNumericForm(const QString& text);
+// A number the user typed, with the value the readers give it; none when the text is
+// no number or would not give the number written: beyond the numeric test, a lone
+// separator that is the locale's group separator where groups stand ("1,000" under an
+// English, "1.000" under a German locale: a thousand, which the readers take for 1).
+// Every box where a number is typed to be sent or kept takes its value from here.
+std::optional<double> TypedNumber(const QString& text);
 // A single-precision value as plain number text of the user's locale: at most seven
 // significant digits, an exponent where needed, no digit grouping, the locale's
 // decimal separator when it is "," (any other locale keeps "."), so the text is ASCII
 // and reads back with ValSingle to the same single.
 QString SingleText(float value);
-
-// More than one "." or "," in the text: read as a number it stops at the second one
-// ("1,234.5" reads 1.234), so such a text is no number to take as a value.
-bool HasGroupSeparator(const QString& text);
 
 // "" for a text that is not numeric; otherwise the value formatted with the
 // pattern ("0" forced digit, "#" optional digit, "." decimal point, then literal

@@ -47,7 +47,7 @@ bool isInfOrNanWord(const QString& text) {
 // groups. A number beyond a double, inf and nan do not fit any target.
 Number numberOf(const QString& text) {
     if (isInfOrNanWord(text)) return {NumberKind::DoesNotFit, 0};
-    if (!GestGen::IsNumericForm(text) || GestGen::HasGroupSeparator(text)) return {};
+    if (!GestGen::IsNumericForm(text)) return {};
     const double v = GestGen::ValDouble(text);
     if (!std::isfinite(v)) return {NumberKind::DoesNotFit, 0};
     return {NumberKind::Value, v};

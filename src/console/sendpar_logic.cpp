@@ -72,13 +72,13 @@ QString RunTimeErrorText(const QString& description) {
 
 SendCheck CheckSend(const QString& text, const SendParVars& vars) {
     SendCheck c;
-    // A text with a group separator ("1,234.5") would send 1.234.
-    if (!GestGen::IsNumeric(text) || GestGen::HasGroupSeparator(text)) {
+    const std::optional<double> typed = GestGen::TypedNumber(text);
+    if (!typed) {
         c.error = NotANumberText();
         return c;
     }
     c.numeric = true;
-    c.value = GestGen::ValDouble(text);
+    c.value = *typed;
     if (c.value < vars.LimInf || c.value > vars.LimSup) {
         c.error = OutOfRangeText(vars.LimInf, vars.LimSup);
         return c;

@@ -54,7 +54,7 @@ QString parsePoint(const QString& line, Point& point) {
     if (words.size() != 2) return QStringLiteral("two numbers X Y expected");
     float values[2] = {};
     for (int w = 0; w < 2; ++w) {
-        if (!GestGen::IsNumeric(words[w]) || GestGen::HasGroupSeparator(words[w])) return QStringLiteral("\"%1\" is not a number").arg(words[w]);
+        if (!GestGen::IsNumeric(words[w])) return QStringLiteral("\"%1\" is not a number").arg(words[w]);
         values[w] = GestGen::ValSingle(words[w]);
         if (!std::isfinite(values[w])) return QStringLiteral("%1 is too large").arg(words[w]);
     }

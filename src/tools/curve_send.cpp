@@ -20,7 +20,7 @@ QString CheckCurve(const BoxTexts& xTexts, const BoxTexts& yTexts, int16_t curve
     FrmTablePoints::CurvePoints points;
     for (int16_t i = 1; i <= kPoints; ++i) {
         const QString& text = yTexts[size_t(i - 1)];
-        if (!GestGen::IsNumeric(text) || GestGen::HasGroupSeparator(text))
+        if (!GestGen::TypedNumber(text))
             return QStringLiteral("Point %1: \"%2\" is not a number").arg(i).arg(text.trimmed());
         points.X(i) = GestGen::ValSingle(xTexts[size_t(i - 1)]);
         points.Y(i) = GestGen::ValSingle(text);

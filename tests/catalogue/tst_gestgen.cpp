@@ -20,6 +20,8 @@ private slots:
     void valSingle();
     void isNumeric_data();
     void isNumeric();
+    void typedNumber_data();
+    void typedNumber();
     void formattaNumero_data();
     void formattaNumero();
     void formattaNumeroLargo_data();
@@ -88,7 +90,7 @@ void TstGestGen::valDoubleIgnoresLocale() {
     QCOMPARE(GestGen::ValDouble("12.5"), 12.5);
     QCOMPARE(GestGen::ValDouble("12,5"), 12.5);
     QCOMPARE(GestGen::FormattaNumero("2,5", "0.00"), QString("2.50"));
-    QVERIFY(GestGen::IsNumeric("1,234.5"));
+    QVERIFY(!GestGen::IsNumeric("1,234.5"));
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(oldDefault);
     if (!set) qInfo("de_DE.UTF-8 not installed: only the Qt default locale was German");
@@ -134,10 +136,11 @@ void TstGestGen::isNumeric_data() {
     QTest::newRow("surrounding blanks") << "  12 " << true;
     QTest::newRow("negative decimal") << "-1.5" << true;
     QTest::newRow("plus comma") << "+2,5" << true;
-    QTest::newRow("group comma decimal point") << "1,234.5" << true;
-    QTest::newRow("group point decimal comma") << "1.234,5" << true;
-    QTest::newRow("several groups") << "1,234,567" << true;
-    QTest::newRow("several groups and decimal") << "1.234.567,89" << true;
+    // The readers stop at a second separator: 1,234.5 would be taken for 1.234.
+    QTest::newRow("group comma decimal point") << "1,234.5" << false;
+    QTest::newRow("group point decimal comma") << "1.234,5" << false;
+    QTest::newRow("several groups") << "1,234,567" << false;
+    QTest::newRow("several groups and decimal") << "1.234.567,89" << false;
     QTest::newRow("exponent") << "1e5" << true;
     QTest::newRow("exponent signed") << "1E-5" << true;
     QTest::newRow("exponent D") << "2D3" << true;
@@ -173,6 +176,82 @@ void TstGestGen::isNumeric() {
     QFETCH(QString, text);
     QFETCH(bool, numeric);
     QCOMPARE(GestGen::IsNumeric(text), numeric);
+}
+
+// The rule of every typed number, in the locales the tool is tried under: a text is
+// taken only with the value the user wrote; none is the refusal.
+void TstGestGen::typedNumber_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<double>>("value");
+    const std::optional<double> refused;
+    const QString arabicPoint = QString::fromUtf8("\u066B");
+    const QString arabicGroup = QString::fromUtf8("\u066C");
+    const QStringList locales{"C", "en_US", "de_DE", "fr_FR", "ar_SA", "ar_EG", "fa_IR"};
+    for (const QString& l : locales) {
+        const bool arabic = l.startsWith(u"ar") || l == u"fa_IR";
+        const auto row = [&](const char* name, const QString& text, std::optional<double> value) {
+            QTest::addRow("%s %s", qPrintable(l), name) << l << text << value;
+        };
+        row("whole", "1000", 1000.0);
+        row("point", "12.5", 12.5);
+        row("comma", "12,5", 12.5);
+        row("blanks around", " \t-0.25 ", -0.25);
+        row("exponent", "1.5E2", 150.0);
+        row("exponent D", "2d-1", 0.2);
+        row("leading point", ".5", 0.5);
+        row("trailing comma", "5,", 5.0);
+        row("four decimals", "1,2345", 1.2345);
+        row("zero then three decimals point", "0.125", 0.125);
+        row("zero then three decimals comma", "0,125", 0.125);
+        row("group and decimal comma", "1.000,0", refused);
+        row("group and decimal point", "1,000.5", refused);
+        row("two groups", "1,000,000", refused);
+        row("two points", "1.2.3", refused);
+        row("blank group", "1 000", refused);
+        row("narrow blank group", QString::fromUtf8("1\u202F000"), refused);
+        row("empty", "", refused);
+        row("blank", "  ", refused);
+        row("letters", "abc", refused);
+        row("number then letters", "12abc", refused);
+        row("hex", "&H10", refused);
+        row("not finite", "1e400", refused);
+        row("infinity word", "inf", refused);
+        row("exponent without digits", "1e", refused);
+        row("sign only", "-", refused);
+        row("separator only", ",", refused);
+        row("arabic-indic digits", QString::fromUtf8("\u0661\u0662"), refused);
+        row("arabic group", "1" + arabicGroup + "000", refused);
+        // The locale's own decimal separator, where it is neither "." nor ",".
+        row("own separator", "12" + arabicPoint + "55", arabic ? std::optional<double>(12.55) : refused);
+        row("own separator after a point", "1.000" + arabicPoint + "5", refused);
+        // A lone group separator of the locale where groups stand means a thousand.
+        const bool commaGroups = l == u"C" || l == u"en_US";
+        const bool pointGroups = l == u"de_DE";
+        row("comma where groups stand", "1,000", commaGroups ? refused : std::optional<double>(1.0));
+        row("negative comma where groups stand", "-12,500", commaGroups ? refused : std::optional<double>(-12.5));
+        row("point where groups stand", "1.000", pointGroups ? refused : std::optional<double>(1.0));
+        row("point where groups stand, exponent", "100.000e1", pointGroups ? refused : std::optional<double>(1000.0));
+        row("point after four digits", "1000.000", 1000.0);
+    }
+}
+
+void TstGestGen::typedNumber() {
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(std::optional<double>, value);
+    const QLocale oldDefault;
+    QLocale::setDefault(locale == u"C" ? QLocale::c() : QLocale(locale));
+    const std::optional<double> typed = GestGen::TypedNumber(text);
+    const bool numeric = GestGen::IsNumeric(text);
+    const double read = GestGen::ValDouble(text);
+    QLocale::setDefault(oldDefault);
+    QCOMPARE(typed.has_value(), value.has_value());
+    if (!value) return;
+    QCOMPARE(*typed, *value);
+    // What is taken passes the numeric test and is what the readers give.
+    QVERIFY(numeric);
+    QCOMPARE(read, *value);
 }
 
 void TstGestGen::formattaNumero_data() {
@@ -239,9 +318,10 @@ void TstGestGen::formattaNumero_data() {
     QTest::newRow("optional decimals kept") << "1.256"
                                             << "0.0#"
                                             << "1.26";
-    QTest::newRow("group and decimal read as ValDouble") << "1,234.5"
-                                                         << "0.000"
-                                                         << "1.234";
+    // Not a number: no 1.234 in a report for a text that meant 1234.5.
+    QTest::newRow("group and decimal") << "1,234.5"
+                                       << "0.000"
+                                       << "";
 }
 
 void TstGestGen::formattaNumero() {

@@ -335,8 +335,11 @@ private slots:
                                                     << "Value is not a Number" << none << none;
         QTest::newRow("1.234,5 with a group point") << integral << "1.234,5"
                                                     << "Value is not a Number" << none << none;
-        QTest::newRow("12,000: one comma is the decimal point") << integral << "12,000" << none << "12"
-                                                                << "12";
+        // One comma where groups stand: twelve thousand to an English eye, 12 to a French.
+        QTest::newRow("12,000: a group comma, or the decimal comma") << integral << "12,000"
+                                                                     << "Value is not a Number" << none << "12";
+        QTest::newRow("12,0001: one comma is the decimal point") << integral << "12,0001" << none << "12.0001"
+                                                                 << "12,0001";
         QTest::newRow("request register 65535") << vars(0, 65535, 1, 1, "0") << "65535" << none << "65535"
                                                 << "65535";
         // The polling address: whole numbers of its range only, as plain decimal text.

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <cmath>
+#include <optional>
 #include <memory>
 
 namespace {
@@ -39,6 +40,10 @@ public:
 QCoreApplication* g_app = nullptr;
 
 void checkText(const QString& text) {
+    if (const std::optional<double> typed = GestGen::TypedNumber(text)) {
+        FUZZ_CHECK(GestGen::IsNumeric(text), "a typed number that fails the numeric test");
+        FUZZ_CHECK(*typed == GestGen::ValDouble(text), "a typed number that the reader reads otherwise");
+    }
     if (GestGen::IsNumeric(text)) {
         FUZZ_CHECK(std::isfinite(GestGen::ValDouble(text)), "a numeric text that reads as no finite number");
         FUZZ_CHECK(std::isfinite(GestGen::ValSingle(text)) || std::fabs(GestGen::ValDouble(text)) > 3.4e38,
