@@ -134,8 +134,8 @@ std::optional<QString> checkIndex(const ConfigValues& v, int16_t i, bool complet
         const int16_t k = curvePoint(i);
         const float value = v.UserCurvePoint(k);
         if (!(value >= 0.0f && value <= 100.0f)) return outOfRange(label);
-        if (FrmTablePoints::PuntoYVerificato(storedCurve(v), k, value, v.CurveType()) != value)
-            return notValid(label);
+        const std::optional<float> allowed = FrmTablePoints::PuntoYVerificato(storedCurve(v), k, value, v.CurveType());
+        if (!allowed || *allowed != value) return notValid(label);
         return std::nullopt;
     }
     case Check::Mask: {

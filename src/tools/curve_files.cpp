@@ -15,7 +15,8 @@ namespace CurveFiles {
 namespace {
 
 // A point line is a few dozen characters; anything far longer is no curve file.
-constexpr qint64 kMaxLineBytes = 4096;
+constexpr qsizetype kMaxLineBytes = 4096;
+constexpr qint64 kReadChunk = 16384;
 // Half a hundredth and a little: "6.67" is the grid's 6.6667.
 constexpr double kGridTolerance = 0.0051;
 
@@ -23,26 +24,53 @@ double gridX(int k) {
     return (k - 1) * 100.0 / 15.0;
 }
 
+// The next line of a file, whatever ends it: LF, CR LF or a lone CR (an old Mac file).
 struct LineReader {
+    explicit LineReader(QFile& f) : file(f) {}
     QFile& file;
-    QStringList pending; // the parts of a chunk that held lone CRs
+    QByteArray buffer;
+    qsizetype pos = 0;
     int number = 0;
-    bool tooLong = false;
+    bool tooLong = false; // the line returned last is longer than a point line can be
+    bool ended = true;    // the line returned last had its line end
+
+    // More bytes after those not yet taken; false at the end of the file or on a read error.
+    bool fill() {
+        buffer.remove(0, pos);
+        pos = 0;
+        const QByteArray more = file.read(kReadChunk);
+        buffer += more;
+        return !more.isEmpty();
+    }
+
+    qsizetype lineEnd() const {
+        for (qsizetype k = pos; k < buffer.size(); ++k)
+            if (buffer[k] == '\n' || buffer[k] == '\r') return k;
+        return -1;
+    }
 
     // The next line without its end; false at the end of the file or after a read error.
     bool next(QString& line) {
-        if (pending.isEmpty()) {
-            if (file.atEnd()) return false;
-            QByteArray raw = file.readLine(kMaxLineBytes + 2);
-            if (raw.isEmpty() && file.error() != QFileDevice::NoError) return false;
-            if (!raw.endsWith('\n') && !file.atEnd()) tooLong = true;
-            if (raw.endsWith('\n')) raw.chop(1);
-            if (raw.endsWith('\r')) raw.chop(1);
-            // A line ended by CR alone (an old Mac file) is a line too.
-            pending = QString::fromLocal8Bit(raw).split(u'\r');
-        }
-        line = pending.takeFirst();
+        qsizetype end = lineEnd();
+        while (end < 0 && buffer.size() - pos <= kMaxLineBytes && fill())
+            end = lineEnd();
+        if (end < 0 && pos >= buffer.size()) return false;
         ++number;
+        tooLong = (end < 0 ? buffer.size() : end) - pos > kMaxLineBytes;
+        ended = end >= 0;
+        if (tooLong) {
+            line = QString::fromLocal8Bit(buffer.mid(pos, 40));
+            return true;
+        }
+        const qsizetype stop = ended ? end : buffer.size();
+        line = QString::fromLocal8Bit(buffer.mid(pos, stop - pos));
+        pos = stop;
+        if (ended) {
+            const bool cr = buffer[pos] == '\r';
+            ++pos;
+            if (cr && pos >= buffer.size()) fill();
+            if (cr && pos < buffer.size() && buffer[pos] == '\n') ++pos;
+        }
         return true;
     }
 };
@@ -54,9 +82,16 @@ QString parsePoint(const QString& line, Point& point) {
     if (words.size() != 2) return QStringLiteral("two numbers X Y expected");
     float values[2] = {};
     for (int w = 0; w < 2; ++w) {
-        if (!GestGen::IsNumeric(words[w])) return QStringLiteral("\"%1\" is not a number").arg(words[w]);
-        values[w] = GestGen::ValSingle(words[w]);
-        if (!std::isfinite(values[w])) return QStringLiteral("%1 is too large").arg(words[w]);
+        if (!GestGen::IsNumericForm(words[w]))
+            return QStringLiteral("\"%1\" is not a number").arg(words[w]);
+        const double v = GestGen::ValDouble(words[w]);
+        if (!(std::fabs(v) <= kLargestPercent))
+            return QStringLiteral("%1 %2 is outside %3..%4 %")
+                .arg(w == 0 ? QStringLiteral("X") : QStringLiteral("Y"))
+                .arg(words[w])
+                .arg(-kLargestPercent)
+                .arg(kLargestPercent);
+        values[w] = float(v);
     }
     point = {values[0], values[1]};
     return QString();
@@ -70,16 +105,26 @@ ReadResult readPoints(const QString& path, int capacity, bool onGrid) {
         result.fileError = Util::FileRunError(file, errno);
         return result;
     }
-    LineReader reader{file, {}, 0, false};
+    const auto refuse = [&result](int line, const QString& text, const QString& problem) {
+        result.badLine = line;
+        result.badText = text;
+        result.problem = problem;
+    };
+    LineReader reader(file);
     QString line;
-    while (int(result.points.size()) < capacity && reader.next(line)) {
+    while (reader.next(line)) {
         if (reader.tooLong) {
-            result.badLine = reader.number;
-            result.badText = line.left(40);
-            result.problem = QStringLiteral("the line is too long");
+            refuse(reader.number, line, QStringLiteral("the line is too long"));
             break;
         }
         if (line.trimmed().isEmpty()) continue;
+        if (int(result.points.size()) == capacity) {
+            refuse(reader.number, line,
+                   QStringLiteral("more than %1 points: the file holds more than %2 can take")
+                       .arg(capacity)
+                       .arg(onGrid ? QStringLiteral("a curve table") : QStringLiteral("a reference curve")));
+            break;
+        }
         Point p;
         QString problem = parsePoint(line, p);
         const int k = int(result.points.size()) + 1;
@@ -88,15 +133,18 @@ ReadResult readPoints(const QString& path, int capacity, bool onGrid) {
                           .arg(GeneralText(p.x))
                           .arg(k)
                           .arg(GestGen::Format(gridX(k), QStringLiteral("0.00")));
+        // Every line of a curve file ends with its line end: without one the last
+        // number may have been cut.
+        if (problem.isEmpty() && !reader.ended) problem = QStringLiteral("the line has no end: the file was cut short");
         if (!problem.isEmpty()) {
-            result.badLine = reader.number;
-            result.badText = line;
-            result.problem = problem;
+            refuse(reader.number, line, problem);
             break;
         }
         result.points.push_back(p);
     }
     if (result.badLine == 0 && file.error() != QFileDevice::NoError) result.fileError = Util::FileRunError(file);
+    if (result.ok() && result.points.empty())
+        refuse(1, QString(), QStringLiteral("the file holds no point"));
     if (!result.ok()) result.points.clear();
     return result;
 }
@@ -128,7 +176,8 @@ QString ProblemText(const ReadResult& result, const QString& path) {
     const QString name = QFileInfo(path).fileName();
     if (result.fileError) return QStringLiteral("%1: %2").arg(name, result.fileError->description);
     if (result.badLine == 0) return QString();
-    return QStringLiteral("%1, line %2: %3\r\n\"%4\"").arg(name).arg(result.badLine).arg(result.problem, result.badText);
+    const QString where = QStringLiteral("%1, line %2: %3").arg(name).arg(result.badLine).arg(result.problem);
+    return result.badText.isEmpty() ? where : where + QStringLiteral("\r\n\"%1\"").arg(result.badText);
 }
 
 QString GeneralText(float value) {

@@ -8,13 +8,14 @@
 // Reference curve file (".txt"): one point "x y" per line, X and Y in percent; at most
 // 101 points are read.
 //
-// Both readers check the whole part of the file they take before anything is used: a
-// point line holds exactly two finite numbers separated by blanks or tabs ("," or "." as
-// decimal separator), and in a table file the X of point k is the X grid's point k
-// (0, 6.67, ... 100, to two decimals). Blank lines are no points. A table file gives at
-// most its first 16 points (later lines are not read), a shorter one only the points it
-// has; a reference file at most its first 101. A file with a bad line gives no points
-// and names the line.
+// Both readers check the whole file before anything is used. LF, CR LF and a lone CR
+// each end a line. A point line holds exactly two numbers within +-kLargestPercent,
+// separated by blanks or tabs ("," or "." as decimal separator), and ends with its line
+// end (a last line without one may have lost digits); in a table file the X of point k
+// is the X grid's point k (0, 6.67, ... 100, to two decimals). Blank lines are no
+// points. A table file holds 1 to 16 points (a shorter one gives only the points it
+// has), a reference file 1 to 101. A file with a bad line, with more points than that,
+// or with none gives no points and names the line.
 #pragma once
 
 #include "link/runerror.h"
@@ -29,6 +30,8 @@ namespace CurveFiles {
 constexpr int kTablePoints = 16;
 constexpr int kReferenceCapacity = 101;
 constexpr int kPrintZone = 14;
+// The largest X or Y, in percent, a curve file may hold: ten times the signal range.
+constexpr double kLargestPercent = 1000;
 
 // One table line without its CR LF.
 QString TableLine(const QString& xText, const QString& yText);

@@ -24,16 +24,17 @@ QString CheckCurve(const BoxTexts& xTexts, const BoxTexts& yTexts, int16_t curve
             return QStringLiteral("Point %1: \"%2\" is not a number").arg(i).arg(text.trimmed());
         points.X(i) = GestGen::ValSingle(xTexts[size_t(i - 1)]);
         points.Y(i) = GestGen::ValSingle(text);
-        if (points.Y(i) < kMinimumY || points.Y(i) > kMaximumY)
+        if (!(points.Y(i) >= kMinimumY && points.Y(i) <= kMaximumY))
             return QStringLiteral("Point %1: %2 is outside 0..100 %").arg(i).arg(shown(points.Y(i)));
     }
     for (int16_t i = 1; i <= kPoints; ++i) {
         const float y = float(points.Y(i));
-        const float allowed = FrmTablePoints::PuntoYVerificato(points, i, y, curveType);
-        if (allowed != y)
+        const std::optional<float> allowed = FrmTablePoints::PuntoYVerificato(points, i, y, curveType);
+        if (!allowed) return QStringLiteral("Point %1: %2 cannot be checked").arg(i).arg(shown(y));
+        if (*allowed != y)
             return QStringLiteral("Point %1: %2 breaks the rising curve (allowed %3)")
                 .arg(i)
-                .arg(shown(y), shown(allowed));
+                .arg(shown(y), shown(*allowed));
     }
     return QString();
 }

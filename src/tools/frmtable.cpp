@@ -293,7 +293,7 @@ void FrmTable::writePoints(const FrmTablePoints::CurvePoints& points) {
 // ---------------------------------------------------------------------------------
 // Point rules
 
-float FrmTable::PuntoYVerificato(int16_t ip, float y) const {
+std::optional<float> FrmTable::PuntoYVerificato(int16_t ip, float y) const {
     return FrmTablePoints::PuntoYVerificato(Points(), ip, y, m_curveType);
 }
 
@@ -450,7 +450,19 @@ bool FrmTable::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 1; i <= PointCount; ++i) {
         if (watched != TY(i)) continue;
         switch (event->type()) {
+        case QEvent::ReadOnlyChange:
+            // A lock set by anything else during the sending takes effect when it ends.
+            if (m_sending && !m_settingSendLock) {
+                m_tyReadOnlyAfterSend[size_t(i - 1)] = TY(i)->isReadOnly();
+                if (!TY(i)->isReadOnly()) {
+                    m_settingSendLock = true;
+                    TY(i)->setReadOnly(true);
+                    m_settingSendLock = false;
+                }
+            }
+            break;
         case QEvent::FocusIn: {
+            m_tyFocusText[size_t(i - 1)] = TY(i)->text();
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) TY_GotFocus(i);
             break;
@@ -489,13 +501,13 @@ void FrmTable::ConfiguraVista() {
         MostraAiutiFbLin(true);
         FrameTranFuncCurve->setFixedHeight(100);
         for (int i = 2; i < PointCount; ++i) {
-            TY(i)->setReadOnly(false);
+            setTyLock(i, false);
             TY(i)->setFrame(true);
         }
         TY(1)->setText(QStringLiteral("0.0"));
         TY(1)->setFrame(false);
         TY(PointCount)->setText(QStringLiteral("100.0"));
-        TY(PointCount)->setReadOnly(true);
+        setTyLock(PointCount, true);
         TY(PointCount)->setFrame(false);
         return;
     }
@@ -509,7 +521,7 @@ void FrmTable::ConfiguraVista() {
     m_axisEnd = loopCurrent(mainFieldText(UpperRangeIndex), 20.0f);
     const bool editable = m_curveType == kUserCurveCode;
     for (int i = 1; i <= PointCount; ++i) {
-        TY(i)->setReadOnly(!editable);
+        setTyLock(i, !editable);
         TY(i)->setFrame(editable);
     }
 }
@@ -559,6 +571,39 @@ void FrmTable::DisegnaTabella() {
 }
 
 // ---------------------------------------------------------------------------------
+// The Y boxes' locks
+
+void FrmTable::setTyLock(int i, bool locked) {
+    QLineEdit* box = TY(i);
+    if (!box) return;
+    if (m_sending) {
+        m_tyReadOnlyAfterSend[size_t(i - 1)] = locked;
+        return;
+    }
+    box->setReadOnly(locked);
+}
+
+void FrmTable::lockBoxesForSending(bool on) {
+    static const QString window = AccessWindows::FrmTable;
+    if (on) m_rulesAtSendStart = AccessRules::lastState().windows.value(window);
+    // Locks the access rules gave while the points were sent (a box they locked was
+    // locked already, so it told nothing) hold from the end of the sending.
+    const AccessState& rules = AccessRules::lastState();
+    const bool rulesRan = !on && rules.windows.value(window) != m_rulesAtSendStart;
+    m_settingSendLock = true;
+    for (int i = 1; i <= PointCount; ++i) {
+        QLineEdit* box = TY(i);
+        bool& after = m_tyReadOnlyAfterSend[size_t(i - 1)];
+        if (on) after = box->isReadOnly();
+        if (rulesRan)
+            if (const ControlState* st = rules.find(window, indexedName(u"TY", i)); st && st->readOnly) after = *st->readOnly;
+        box->setReadOnly(on || after);
+    }
+    m_settingSendLock = false;
+    m_sending = on;
+}
+
+// ---------------------------------------------------------------------------------
 // Mouse on the plot
 
 bool FrmTable::tyLocked(int i) const {
@@ -573,7 +618,7 @@ void FrmTable::PicCrv_MouseDown(int /*button*/, int shift, double x, double y) {
 
 void FrmTable::selezionaPunto(double x, double y, int shift) {
     m_selPoint = -1;
-    if (!MfyPoint()) return;
+    if (!MfyPoint() || m_sending) return;
     const FrmTablePoints::CurvePoints p = Points();
     for (int16_t i = 1; i <= PointCount; ++i) {
         const double dx = x - p.X(i);
@@ -598,16 +643,18 @@ void FrmTable::PicCrv_MouseMove(int button, int /*shift*/, double x, double y) {
     x = std::clamp(x, 0.0, 100.0);
     y = std::clamp(y, 0.0, 100.0);
     if (button == 1 && m_selPoint >= 1 && m_selPoint <= PointCount && !tyLocked(m_selPoint)) {
-        y = PuntoYVerificato(m_selPoint, float(y));
-        SetY(m_selPoint, y);
-        DisegnaTabella();
+        if (const std::optional<float> v = PuntoYVerificato(m_selPoint, float(y))) {
+            y = *v;
+            SetY(m_selPoint, y);
+            DisegnaTabella();
+        }
     }
     LbX->setText(QStringLiteral("X") + GestGen::Format(x, PointFormat));
     LbY->setText(QStringLiteral("Y") + GestGen::Format(y, PointFormat));
 }
 
 void FrmTable::PicCrv_MouseUp(int button, int /*shift*/, double /*x*/, double /*y*/, QPoint globalPos) {
-    if (m_curveType != kFeedbackLinearizationCode || button != 2) return;
+    if (m_curveType != kFeedbackLinearizationCode || button != 2 || m_sending) return;
     const int16_t i = m_selPoint;
     if (i < 2 || i > PointCount - 1) return;
     MnuSetPoint->setChecked(PointIsSet(i));
@@ -641,8 +688,18 @@ void FrmTable::TY_LostFocus(int i) {
     if (tyLocked(i)) return;
     // The mark records the user's typing, not the correction written below.
     const bool typed = m_tyChanged;
-    const float v = PuntoYVerificato(int16_t(i), GestGen::ValSingle(TY(i)->text()));
-    SetY(i, v);
+    const QString text = TY(i)->text();
+    const std::optional<float> v = PuntoYVerificato(int16_t(i), GestGen::ValSingle(text));
+    if (!v) {
+        // A value the rule cannot work with is not taken: the box shows what it held.
+        const QString& before = m_tyFocusText[size_t(i - 1)];
+        TY(i)->setText(before.isEmpty() ? GestGen::Format(DSModule::GetUserCurvePoint(int16_t(i)), PointFormat) : before);
+        m_tyChanged = false;
+        LbDialog->setText(QStringLiteral("Point %1: \"%2\" is no value a curve point can take").arg(i).arg(text.trimmed()));
+        DisegnaTabella();
+        return;
+    }
+    SetY(i, *v);
     if (typed) SetPointIsSet(i, true);
     DisegnaTabella();
 }

@@ -17,6 +17,7 @@
 // they are.
 #pragma once
 
+#include "console/access_rules.h"
 #include "tools/curve_tables.h"
 #include "tools/frmtable_limit.h"
 #include "tools/frmtable_points.h"
@@ -113,7 +114,8 @@ public:
     };
 
     // ---- The point rules over the boxes ---------------------------------------------------
-    float PuntoYVerificato(int16_t ip, float y) const;
+    // None when the rule cannot work with the value (see FrmTablePoints).
+    std::optional<float> PuntoYVerificato(int16_t ip, float y) const;
     void GeneraRetta(int16_t& iStart, int16_t& iEnd);
     void InterpolaPuntiAuto();
 
@@ -214,6 +216,11 @@ private:
     void drawCaptions();
     void writePoints(const FrmTablePoints::CurvePoints& points);
     void connectSending();
+    // While the curve is being sent the Y boxes are read-only and the mouse edits
+    // nothing; afterwards each box takes the lock it had (or was given meanwhile).
+    void lockBoxesForSending(bool on);
+    // A Y box's lock as the view sets it; while sending, it takes effect at the end.
+    void setTyLock(int i, bool locked);
     enum class FileAction { SaveTable, LoadTable, LoadReference };
     void fileMenu(FileAction action);
 
@@ -228,6 +235,12 @@ private:
     int16_t m_lineStart = -1;
     int16_t m_lineEnd = -1;
     bool m_tyChanged = false;
+    // Each Y box's text when it last got the focus: a value the rules cannot take goes back to it.
+    std::array<QString, PointCount> m_tyFocusText{};
+    bool m_sending = false;        // Send is writing the points
+    bool m_settingSendLock = false; // the editor itself changes the boxes' lock
+    std::array<bool, PointCount> m_tyReadOnlyAfterSend{};
+    ControlStates m_rulesAtSendStart; // the access rules' states of the editor when the sending began
     float m_axisStart = 4;
     float m_axisEnd = 20;
     QString m_axisUnit;

@@ -54,6 +54,8 @@ void FrmTable::CmdInvia_Click() {
     }
 
     General::BeginOperation(OpTableSend);
+    // What is sent is what the boxes show now: they cannot change until the sending ends.
+    lockBoxesForSending(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     LbDialog->setText(CurveSend::SendingText());
     const CurveSend::Io io{
@@ -62,6 +64,7 @@ void FrmTable::CmdInvia_Click() {
         [] { return General::OperationBusy(OpTableSend); }};
     const CurveSend::Result result = CurveSend::Send(ys, io);
     QApplication::restoreOverrideCursor();
+    lockBoxesForSending(false);
     LbDialog->setText(CurveSend::ResultText(result));
     if (result.aborted) General::MsgBoxMessage(CurveSend::AbortedText(), 48, QStringLiteral("User Curve"), true);
     General::EndOperation(OpTableSend);

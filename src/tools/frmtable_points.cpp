@@ -2,6 +2,8 @@
 
 #include "catalogue/gestgen.h"
 
+#include <cmath>
+
 namespace FrmTablePoints {
 
 namespace {
@@ -16,6 +18,9 @@ bool isPoint(int16_t i) {
     return i >= 1 && i <= kPointCount;
 }
 
+constexpr int64_t kLargestH = static_cast<int64_t>(kLargestValue * 100);
+
+// Only ever called with a representable value.
 int64_t hundredths(double value) {
     return static_cast<int64_t>(GestGen::RoundHalfEven(value * 100.0));
 }
@@ -29,15 +34,35 @@ double single(double value) {
     return static_cast<double>(static_cast<float>(value));
 }
 
+// A neighbour in hundredths; one beyond the largest value lies just past it, far
+// enough to bound nothing a representable value needs. None for a value that is
+// not a number.
+std::optional<int64_t> neighbourHundredths(double value) {
+    if (std::isnan(value)) return std::nullopt;
+    if (value > kLargestValue) return kLargestH + 1;
+    if (value < -kLargestValue) return -kLargestH - 1;
+    return hundredths(single(value));
+}
+
 } // namespace
 
+bool Representable(double value) {
+    return std::isfinite(value) && std::fabs(value) <= kLargestValue;
+}
+
 double RoundToHundredths(double value) {
+    // A double that large has no hundredths left to round.
+    if (!Representable(value)) return value;
     return fromHundredths(hundredths(value));
 }
 
-float PuntoYVerificato(const CurvePoints& points, int16_t ip, float y, int16_t curveType) {
-    const int64_t prevH = hundredths(ip <= 1 ? kVirtualBelow : single(points.Y(ip - 1)));
-    const int64_t nextH = hundredths(ip >= kPointCount ? kVirtualAbove : single(points.Y(ip + 1)));
+std::optional<float> PuntoYVerificato(const CurvePoints& points, int16_t ip, float y, int16_t curveType) {
+    if (!Representable(y)) return std::nullopt;
+    const std::optional<int64_t> prev = neighbourHundredths(ip <= 1 ? kVirtualBelow : points.Y(ip - 1));
+    const std::optional<int64_t> next = neighbourHundredths(ip >= kPointCount ? kVirtualAbove : points.Y(ip + 1));
+    if (!prev || !next) return std::nullopt;
+    const int64_t prevH = *prev;
+    const int64_t nextH = *next;
     const int64_t yH = hundredths(y);
 
     int64_t rH = yH;
@@ -50,6 +75,7 @@ float PuntoYVerificato(const CurvePoints& points, int16_t ip, float y, int16_t c
         corrected = true;
     }
     if (curveType == kFeedbackLinearizationCode && isPoint(ip)) {
+        if (!Representable(points.X(ip))) return std::nullopt;
         const int64_t xH = hundredths(single(points.X(ip)));
         if (rH < xH - kFeedbackBandH) {
             rH = xH - kFeedbackBandH;
@@ -60,7 +86,9 @@ float PuntoYVerificato(const CurvePoints& points, int16_t ip, float y, int16_t c
             corrected = true;
         }
     }
-    return corrected ? static_cast<float>(fromHundredths(rH)) : y;
+    if (!corrected) return y;
+    if (rH > kLargestH || rH < -kLargestH) return std::nullopt;
+    return static_cast<float>(fromHundredths(rH));
 }
 
 LineResult GeneraRetta(CurvePoints& points, int16_t& iStart, int16_t& iEnd) {
@@ -73,6 +101,8 @@ LineResult GeneraRetta(CurvePoints& points, int16_t& iStart, int16_t& iEnd) {
     const float y1 = static_cast<float>(points.Y(iStart));
     const float x2 = static_cast<float>(points.X(iEnd));
     const float y2 = static_cast<float>(points.Y(iEnd));
+    for (const double v : {points.X(iStart), points.Y(iStart), points.X(iEnd), points.Y(iEnd)})
+        if (!Representable(v)) return LineResult::Refused;
     if (hundredths(x1) == hundredths(x2)) return LineResult::Refused;
 
     const float m = (y2 - y1) / (x2 - x1);
@@ -105,6 +135,10 @@ bool InterpolaTratto(CurvePoints& points, int16_t iFrom, int16_t iTo) {
     const double y1 = points.Y(iFrom);
     const double x2 = points.X(iTo);
     const double y2 = points.Y(iTo);
+    for (const double v : {x1, y1, x2, y2})
+        if (!Representable(v)) return false;
+    for (int16_t i = iFrom + 1; i < iTo; ++i)
+        if (!Representable(points.X(i))) return false;
     if (hundredths(x1) == hundredths(x2)) return false;
 
     const double yFrom = single(y1);

@@ -11,16 +11,24 @@
 //
 // Values are compared in whole hundredths of a percent, the unit the device
 // holds the points in: a value that a rule produced is never refused by the
-// same rule afterwards.
+// same rule afterwards. A value beyond kLargestValue (or not a number) is
+// none the rules can work with: they refuse it rather than convert it.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace FrmTablePoints {
 
 constexpr int16_t kPointCount = 16;
 constexpr int16_t kFeedbackLinearizationCode = 15;
+// The largest value, in percent, of a point the rules work with: far beyond any
+// curve, and its hundredths a whole number a double holds exactly.
+constexpr double kLargestValue = 1e9;
+
+// A finite value within +-kLargestValue.
+bool Representable(double value);
 
 // The editor's 16 points, indexed 1..16 as the boxes TX(i), TY(i).
 struct CurvePoints {
@@ -44,12 +52,15 @@ struct CurvePoints {
 // within 10 % of the point's own X. A y that breaks no bound is returned as it
 // came; a corrected one is a whole hundredth. Nothing is written.
 // curveType is the TransferFunctionCode the caller's points belong to.
-float PuntoYVerificato(const CurvePoints& points, int16_t ip, float y, int16_t curveType);
+// None when y (or, for type 15, the point's X) is not representable, or when
+// the value the point would have to take is not: a neighbour beyond the
+// largest value bounds nothing on its far side.
+std::optional<float> PuntoYVerificato(const CurvePoints& points, int16_t ip, float y, int16_t curveType);
 
 enum class LineResult {
     SamePoint, // both picks on one point: nothing changed, the picks stay
     Drawn,     // inner points put on the line (none for a right-to-left pick): clear the picks
-    Refused,   // ends with the same X or outside the points: nothing changed, clear the picks
+    Refused,   // ends with the same X, outside the points or not representable: nothing changed, clear the picks
 };
 
 // FrmTable.GeneraRetta: puts the points strictly between iStart and iEnd on
@@ -66,11 +77,12 @@ void InterpolaPuntiAuto(CurvePoints& points, int16_t curveType);
 // FrmTable.InterpolaTratto: the points iFrom+1 .. iTo on the line from point
 // iFrom to point iTo, at their own X; point iTo is rewritten with its own
 // value. Nothing for adjacent points. Returns false, changing nothing, for
-// ends with the same X or outside 1..16.
+// ends with the same X, outside 1..16, or with a value or an inner X that is
+// not representable.
 bool InterpolaTratto(CurvePoints& points, int16_t iFrom, int16_t iTo);
 
 // A value rounded to whole hundredths (halves to even), as the "0.00" text
-// the editor writes shows it.
+// the editor writes shows it. A value beyond kLargestValue comes back as it is.
 double RoundToHundredths(double value);
 
 } // namespace FrmTablePoints

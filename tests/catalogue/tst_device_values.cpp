@@ -95,12 +95,11 @@ private slots:
         QVERIFY(rig.open());
         QCOMPARE(rig.identify(), int16_t(PacketOk));
         DeviceValues::ForgetAll();
-        VpParameter p;
-        p.type = VpWireType(wire);
-        p.f = float(raw);
-        p.i = int32_t(raw);
-        p.b = uint8_t(raw);
-        rig.vp().setParameter(parameter, p);
+        // Only the member of the wire type: the raw value need not fit the others.
+        const VpWireType type = VpWireType(wire);
+        rig.vp().setParameter(parameter, type == VpWireType::Float   ? VpParameter::ofFloat(float(raw))
+                                         : type == VpWireType::Int32 ? VpParameter::ofInt32(int32_t(raw))
+                                                                     : VpParameter::ofByte(uint8_t(raw)));
         const int read = wire == int(VpWireType::Float) ? 129 : wire == int(VpWireType::Int32) ? 131 : 133;
         QCOMPARE(rig.request(int16_t(read), parameter), int16_t(PacketOk));
 

@@ -183,6 +183,16 @@ void TestParamTransfer::dataCheckMessages_data() {
     QTest::newRow("curve below 0") << 51 << "-0.5" << false << "Parameter <User Curve Y % (1)> out of range!";
     // A point closer than 0.5 % above its neighbour: the lower point sees it first.
     QTest::newRow("curve not rising") << 53 << "6.5" << false << "Parameter <User Curve Y % (2)> NOT valid!";
+    // Hostile stored points: the neighbour below reads them first and must not overflow.
+    QTest::newRow("curve 1e30") << 53 << "1e30" << false << "Parameter <User Curve Y % (3)> out of range!";
+    QTest::newRow("curve 1e20 at the end") << 66 << "1e20" << false << "Parameter <User Curve Y % (16)> out of range!";
+    QTest::newRow("curve -1e30: the point below cannot rise to it")
+        << 53 << "-1e30" << false << "Parameter <User Curve Y % (2)> NOT valid!";
+    QTest::newRow("curve -1e30 at the start") << 51 << "-1e30" << false << "Parameter <User Curve Y % (1)> out of range!";
+    QTest::newRow("curve infinity") << 53 << "inf" << false << "Parameter <User Curve Y % (3)> out of range!";
+    QTest::newRow("curve not a number: the point below cannot be checked")
+        << 53 << "nan" << false << "Parameter <User Curve Y % (2)> NOT valid!";
+    QTest::newRow("curve 100 at the end") << 66 << "100" << false << "";
     QTest::newRow("mask never read") << 68 << "65536" << false << "Parameter <Digital OUT 1> NOT defined!";
     QTest::newRow("actuator type, configuration only") << 81 << "-1" << false << "";
     QTest::newRow("actuator type") << 81 << "-1" << true << "Parameter <Actuator type> NOT defined!";

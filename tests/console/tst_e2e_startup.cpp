@@ -239,12 +239,11 @@ private slots:
         QVERIFY(programState().ComPortHandle >= 0);
 
         const auto put = [&](int16_t index, VpWireType type, double value) {
-            VpParameter p;
-            p.type = type;
-            p.f = float(value);
-            p.i = int32_t(value);
-            p.b = uint8_t(value);
-            vp.setParameter(DSModule::GetHARTParNum(index), p);
+            // Only the member of the wire type: the value need not fit the others.
+            vp.setParameter(DSModule::GetHARTParNum(index),
+                            type == VpWireType::Float   ? VpParameter::ofFloat(float(value))
+                            : type == VpWireType::Int32 ? VpParameter::ofInt32(int32_t(value))
+                                                        : VpParameter::ofByte(uint8_t(value)));
         };
         put(0, VpWireType::Float, 2.5);   // Kp opening, "0.0"
         put(6, VpWireType::Int32, 125);   // dead band in 0.01 %

@@ -2,8 +2,9 @@
 // a reference curve file, read from disk as the editor reads them.
 //
 // Properties: a file that is refused gives no points at all (nothing half-loaded) and
-// names its bad line; an accepted file gives finite points within the readers' counts,
-// and a table's X values lie on the editor's grid.
+// names its bad line; an accepted file gives at least one point and no more than the
+// reader takes, each within the largest value a curve file may hold, and a table's X
+// values lie on the editor's grid.
 #include "fuzz_target.h"
 
 #include "tools/curve_files.h"
@@ -24,10 +25,12 @@ void checkResult(const CurveFiles::ReadResult& result, size_t capacity, bool onG
         FUZZ_CHECK(result.fileError || result.badLine > 0, "a refused curve file without a reason");
         return;
     }
+    FUZZ_CHECK(!result.points.empty(), "an accepted curve file without points");
     FUZZ_CHECK(result.points.size() <= capacity, "more points than the reader takes");
     for (size_t i = 0; i < result.points.size(); ++i) {
         const CurveFiles::Point& p = result.points[i];
-        FUZZ_CHECK(std::isfinite(p.x) && std::isfinite(p.y), "a curve point that is not a finite number");
+        FUZZ_CHECK(std::fabs(p.x) <= CurveFiles::kLargestPercent && std::fabs(p.y) <= CurveFiles::kLargestPercent,
+                   "a curve point beyond the largest value or not a number");
         if (onGrid) {
             const double grid = 100.0 * double(i) / double(CurveFiles::kTablePoints - 1);
             FUZZ_CHECK(std::fabs(double(p.x) - grid) < 0.006, "a table point off the X grid");

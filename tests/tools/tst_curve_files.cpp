@@ -101,15 +101,14 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("points");
         QTest::addColumn<float>("y2");
-        QTest::newRow("20 lines: the first 16") << gridLines(16) + "junk\r\nmore junk\r\n1 2 3 4\r\nx\r\n" << 16 << 12.0f;
+        QTest::newRow("16 lines and blank ones after") << gridLines(16) + "\r\n  \r\n" << 16 << 12.0f;
         QTest::newRow("10 lines: points 1..10") << gridLines(10) << 10 << 12.0f;
-        QTest::newRow("LF only, no end on the last line") << gridLines(3, "\n").chopped(1) << 3 << 12.0f;
-        QTest::newRow("CR only") << gridLines(3, "\r") << 3 << 12.0f;
+        QTest::newRow("LF only") << gridLines(3, "\n") << 3 << 12.0f;
         QTest::newRow("decimal commas") << QByteArray("0,00 10,5\r\n6,67\t40,0\r\n") << 2 << 40.0f;
         QTest::newRow("blanks and tabs around, blank lines between")
             << QByteArray("  0.00 \t 1  \r\n\r\n   \r\n6.666667   12\r\n") << 2 << 12.0f;
-        QTest::newRow("empty file") << QByteArray() << 0 << 0.0f;
         QTest::newRow("Y outside 0..100 (Send checks it)") << QByteArray("0 -20\r\n6.67 250\r\n") << 2 << 250.0f;
+        QTest::newRow("Y at the largest a file holds") << QByteArray("0 -1000\r\n6.67 1000\r\n") << 2 << 1000.0f;
     }
     void tableFilesThatLoad() {
         QFETCH(QByteArray, content);
@@ -133,7 +132,19 @@ private slots:
         QTest::newRow("number prefix") << QByteArray("0 12abc\r\n") << true << 1 << "\"12abc\" is not a number";
         QTest::newRow("group separator") << QByteArray("0 1,234.5\r\n") << true << 1 << "\"1,234.5\" is not a number";
         QTest::newRow("inf") << QByteArray("0 inf\r\n") << true << 1 << "\"inf\" is not a number";
-        QTest::newRow("too large for a single") << QByteArray("0 1e39\r\n") << true << 1 << "1e39 is too large";
+        QTest::newRow("-infinity") << QByteArray("0 -Infinity\r\n") << true << 1 << "\"-Infinity\" is not a number";
+        QTest::newRow("nan") << two + "13.33 nan\r\n" << true << 3 << "\"nan\" is not a number";
+        QTest::newRow("Y 1e30") << two + "13.33 1e30\r\n" << true << 3 << "Y 1e30 is outside -1000..1000 %";
+        QTest::newRow("Y -1e30") << QByteArray("0 -1e30\r\n") << true << 1 << "Y -1e30 is outside -1000..1000 %";
+        QTest::newRow("Y 1e20") << QByteArray("0 1e20\r\n") << true << 1 << "Y 1e20 is outside -1000..1000 %";
+        QTest::newRow("Y just beyond the largest") << QByteArray("0 1000.01\r\n") << true << 1
+                                                   << "Y 1000.01 is outside -1000..1000 %";
+        QTest::newRow("Y too large for a single") << QByteArray("0 1e39\r\n") << true << 1 << "Y 1e39 is outside -1000..1000 %";
+        QTest::newRow("Y too large for a double") << QByteArray("0 -1e400\r\n") << true << 1
+                                                  << "Y -1e400 is outside -1000..1000 %";
+        QTest::newRow("reference: X 1e30") << QByteArray("1e30 5\r\n") << false << 1 << "X 1e30 is outside -1000..1000 %";
+        QTest::newRow("reference: Y -1e20") << QByteArray("1 1\r\n5 -1e20\r\n") << false << 2
+                                            << "Y -1e20 is outside -1000..1000 %";
         QTest::newRow("X off the grid") << two + "15 20\r\n" << true << 3 << "X 15 is not point 3 of the X grid (13.33)";
         QTest::newRow("X of another point") << QByteArray("6.67 1\r\n") << true << 1
                                             << "X 6.67 is not point 1 of the X grid (0.00)";
@@ -146,6 +157,21 @@ private slots:
         QTest::newRow("reference: bad line 90 of 150")
             << QByteArray("1 1\r\n").repeated(89) + "x y\r\n" + QByteArray("1 1\r\n").repeated(60) << false << 90
             << "\"x\" is not a number";
+        // Files the readers used to take without a word.
+        QTest::newRow("table: empty file") << QByteArray() << true << 1 << "the file holds no point";
+        QTest::newRow("reference: empty file") << QByteArray() << false << 1 << "the file holds no point";
+        QTest::newRow("reference: blank lines only") << QByteArray("\r\n  \r\n\t\r\n") << false << 1
+                                                     << "the file holds no point";
+        QTest::newRow("table: last number cut") << gridLines(15) + "100.00        10" << true << 16
+                                                << "the line has no end: the file was cut short";
+        QTest::newRow("reference: last number cut") << QByteArray("0 0\n50 2") << false << 2
+                                                    << "the line has no end: the file was cut short";
+        QTest::newRow("table: 17 points") << gridLines(16) + "\r\n100 100\r\n" << true << 18
+                                          << "more than 16 points: the file holds more than a curve table can take";
+        QTest::newRow("table: junk after 16 points") << gridLines(16) + "junk\r\n" << true << 17
+                                                     << "more than 16 points: the file holds more than a curve table can take";
+        QTest::newRow("reference: 102 points") << QByteArray("1 1\r\n").repeated(102) << false << 102
+                                               << "more than 101 points: the file holds more than a reference curve can take";
     }
     void filesThatChangeNothing() {
         QFETCH(QByteArray, content);
@@ -163,11 +189,38 @@ private slots:
             QStringLiteral("%1, line %2: %3").arg(QFileInfo(path).fileName()).arg(badLine).arg(problem)));
     }
 
-    void referenceCurveReadsAtMost101Points() {
+    // The same points whatever ends the lines; the reference file is over 20 KB.
+    void lineEndsReadAlike_data() {
+        QTest::addColumn<bool>("table");
+        QTest::addColumn<QByteArray>("end");
+        for (const bool table : {true, false})
+            for (const char* end : {"\r\n", "\n", "\r"})
+                QTest::addRow("%s %s", table ? "table" : "reference", QByteArray(end).toPercentEncoding().constData())
+                    << table << QByteArray(end);
+    }
+    void lineEndsReadAlike() {
+        QFETCH(bool, table);
+        QFETCH(QByteArray, end);
+        const QByteArray pad(200, ' ');
         QByteArray content;
-        for (int i = 0; i < 150; ++i)
+        const int n = table ? 16 : 101;
+        for (int i = 1; i <= n; ++i) {
+            const QByteArray x = table ? gridText(i).toLatin1() : QByteArray::number(i - 1);
+            content += x + pad + QByteArray::number(i * 0.5) + end;
+            if (i == 5) content += end; // a blank line
+        }
+        const ReadResult r = table ? CurveFiles::ReadTable(file(content)) : CurveFiles::ReadReference(file(content, QStringLiteral("ref.txt")));
+        QVERIFY2(r.ok(), qPrintable(CurveFiles::ProblemText(r, QStringLiteral("curve"))));
+        QCOMPARE(int(r.points.size()), n);
+        for (int i = 1; i <= n; ++i)
+            QCOMPARE(r.points[size_t(i - 1)].y, float(i * 0.5));
+        QCOMPARE(r.points.back().x, table ? 100.0f : float(n - 1));
+    }
+
+    void referenceCurveHolds101Points() {
+        QByteArray content;
+        for (int i = 0; i < 101; ++i)
             content += QByteArray::number(i * 0.5) + ' ' + QByteArray::number(i * 0.25) + "\r\n";
-        content += "not read\r\n"; // nor checked: the 101 points are all a reference holds
         const ReadResult r = CurveFiles::ReadReference(file(content, QStringLiteral("ref.txt")));
         QVERIFY(r.ok());
         QCOMPARE(int(r.points.size()), 101);

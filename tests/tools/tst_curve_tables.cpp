@@ -4,6 +4,7 @@
 
 #include <QtTest>
 #include <cmath>
+#include <limits>
 
 using namespace DSModule;
 using FrmTablePoints::CurvePoints;
@@ -33,6 +34,14 @@ CurvePoints gridPoints() {
         p.IsSet(i) = false;
     }
     return p;
+}
+
+constexpr float kRefused = std::numeric_limits<float>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The rule's answer; kRefused where it cannot work with the value.
+float ruled(const CurvePoints& p, int16_t ip, float y, int16_t curveType) {
+    return FrmTablePoints::PuntoYVerificato(p, ip, y, curveType).value_or(kRefused);
 }
 
 CurveTable filled(float v) {
@@ -197,6 +206,22 @@ void TstCurveTables::validityRule_data() {
     QTest::newRow("feedback lin. inside band") << 15 << 8 << 40.0 << 80.0 << 50.0f << 50.0f;
     QTest::newRow("user curve has no band") << 3 << 8 << 40.0 << 80.0 << 70.0f << 70.0f;
     QTest::newRow("feedback lin. band after neighbours") << 15 << 8 << 60.0 << 80.0 << 50.0f << 56.67f;
+    // Values beyond what the rule can work with.
+    QTest::newRow("typed 1e20") << 3 << 5 << 20.0 << 40.0 << 1e20f << kRefused;
+    QTest::newRow("typed -1e20") << 3 << 5 << 20.0 << 40.0 << -1e20f << kRefused;
+    QTest::newRow("1e30") << 3 << 5 << 20.0 << 40.0 << 1e30f << kRefused;
+    QTest::newRow("just beyond the largest") << 3 << 5 << 20.0 << 40.0 << 1.001e9f << kRefused;
+    QTest::newRow("the largest, above next") << 3 << 5 << 20.0 << 40.0 << 1e9f << 39.5f;
+    QTest::newRow("minus the largest, below prev") << 3 << 5 << 20.0 << 40.0 << -1e9f << 20.5f;
+    QTest::newRow("infinity") << 3 << 5 << 20.0 << 40.0 << float(kInf) << kRefused;
+    QTest::newRow("not a number") << 3 << 5 << 20.0 << 40.0 << kRefused << kRefused;
+    QTest::newRow("next 1e30 bounds nothing") << 3 << 5 << 20.0 << 1e30 << 50.0f << 50.0f;
+    QTest::newRow("prev -1e30 bounds nothing") << 3 << 5 << -1e30 << 40.0 << 10.0f << 10.0f;
+    QTest::newRow("prev 1e30: no value can rise above it") << 3 << 5 << 1e30 << 40.0 << 10.0f << kRefused;
+    QTest::newRow("next -infinity: no value can stay below it") << 3 << 5 << 20.0 << -kInf << 30.0f << kRefused;
+    QTest::newRow("prev not a number") << 3 << 5 << double(kRefused) << 40.0 << 30.0f << kRefused;
+    QTest::newRow("point 16 after 1e300") << 3 << 16 << 1e300 << 0.0 << 100.0f << kRefused;
+    QTest::newRow("feedback lin. prev 1e30: held to X+10") << 15 << 8 << 1e30 << 80.0 << 50.0f << 56.67f;
 }
 
 void TstCurveTables::validityRule() {
@@ -210,8 +235,13 @@ void TstCurveTables::validityRule() {
     if (ip > 1) p.Y(int16_t(ip - 1)) = prev;
     if (ip < 16) p.Y(int16_t(ip + 1)) = next;
     const CurvePoints before = p;
-    QCOMPARE(FrmTablePoints::PuntoYVerificato(p, int16_t(ip), y, int16_t(curveType)), expected);
-    QCOMPARE(p.y, before.y);
+    const float r = ruled(p, int16_t(ip), y, int16_t(curveType));
+    if (std::isnan(expected))
+        QVERIFY2(std::isnan(r), qPrintable(QString::number(double(r))));
+    else
+        QCOMPARE(r, expected);
+    for (int16_t i = 1; i <= 16; ++i) // nothing written (a NaN neighbour stays NaN)
+        QVERIFY(p.Y(i) == before.Y(i) || (std::isnan(p.Y(i)) && std::isnan(before.Y(i))));
 }
 
 // A corrected value is accepted unchanged when checked again: 63.52 then
@@ -221,20 +251,20 @@ void TstCurveTables::validityRuleAcceptsWhatItProduced() {
     CurvePoints p = gridPoints();
     p.Y(4) = 63.52;
     p.Y(6) = 90.0;
-    const float r = FrmTablePoints::PuntoYVerificato(p, 5, 63.6f, 3);
+    const float r = ruled(p, 5, 63.6f, 3);
     QCOMPARE(r, 64.02f);
-    QVERIFY(FrmTablePoints::PuntoYVerificato(p, 5, viaBox(r), 3) == viaBox(r));
+    QCOMPARE(ruled(p, 5, viaBox(r), 3), viaBox(r));
 
     int refused = 0;
     for (int h = -600; h <= 10500; ++h) {
         p.Y(4) = h / 100.0;
         p.Y(6) = 200.0;
-        const float low = viaBox(FrmTablePoints::PuntoYVerificato(p, 5, float(h / 100.0), 3));
-        if (FrmTablePoints::PuntoYVerificato(p, 5, low, 3) != low) ++refused;
+        const float low = viaBox(ruled(p, 5, float(h / 100.0), 3));
+        if (ruled(p, 5, low, 3) != low) ++refused;
         p.Y(4) = -100.0;
         p.Y(6) = h / 100.0;
-        const float high = viaBox(FrmTablePoints::PuntoYVerificato(p, 5, float(h / 100.0), 3));
-        if (FrmTablePoints::PuntoYVerificato(p, 5, high, 3) != high) ++refused;
+        const float high = viaBox(ruled(p, 5, float(h / 100.0), 3));
+        if (ruled(p, 5, high, 3) != high) ++refused;
     }
     QCOMPARE(refused, 0);
 }
@@ -243,7 +273,7 @@ void TstCurveTables::validityRuleReturnsUncorrectedValueAsGiven() {
     CurvePoints p = gridPoints();
     p.Y(4) = 20.0;
     p.Y(6) = 40.0;
-    QCOMPARE(FrmTablePoints::PuntoYVerificato(p, 5, 25.004f, 3), 25.004f);
+    QCOMPARE(ruled(p, 5, 25.004f, 3), 25.004f);
 }
 
 // Shift-picks 3 and 9 put 4..8 on the straight line between them and mark them
@@ -318,6 +348,21 @@ void TstCurveTables::straightLineEdgeCases() {
     QCOMPARE(FrmTablePoints::GeneraRetta(p, a, b), LineResult::Refused);
     QCOMPARE(p.y, base.y);
     QCOMPARE(p.isSet, base.isSet);
+
+    // An end beyond the largest value the rules work with: nothing changes.
+    for (const double hostile : {1e30, -1e20, kInf, double(kRefused)}) {
+        p = base;
+        p.Y(9) = hostile;
+        const CurvePoints held = p;
+        a = 3;
+        b = 9;
+        QCOMPARE(FrmTablePoints::GeneraRetta(p, a, b), LineResult::Refused);
+        QVERIFY(!FrmTablePoints::InterpolaTratto(p, 3, 9));
+        for (int16_t i = 4; i <= 8; ++i)
+            QCOMPARE(p.Y(i), held.Y(i));
+    }
+    QCOMPARE(FrmTablePoints::RoundToHundredths(1e30), 1e30);
+    QCOMPARE(FrmTablePoints::RoundToHundredths(-1e20), -1e20);
 }
 
 void TstCurveTables::interpolateStretch() {

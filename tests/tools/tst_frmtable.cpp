@@ -101,6 +101,17 @@ class TstFrmTable : public QObject {
         select(code);
         t.Form_Activate();
     }
+    // The user curve on the X grid but for points 3 and 5, shown active, for typing.
+    void typingOnUserCurve(double y3, double y5) {
+        QList<double> y;
+        for (int i = 1; i <= 16; ++i)
+            y << gridX(i);
+        y[2] = y3;
+        y[4] = y5;
+        storeCurve(y);
+        activate(UserCurve);
+        showActive();
+    }
     // The editor shown as the active window (the window system reports it late).
     void showActive() {
         t.show();
@@ -155,6 +166,8 @@ private slots:
     void dragWithTheMouseOnThePicture();
     void pickingFollowsTheAccessRules();
     void typedValuesAreChecked();
+    void typedValuesBeyondTheRules_data();
+    void typedValuesBeyondTheRules();
     void straightLineThroughShiftPicks();
     void pointPopUp();
     void gaugeWizard_data();
@@ -501,14 +514,8 @@ void TstFrmTable::pickingFollowsTheAccessRules() {
 // Typed values go through the same rule when the box is left, with Enter, and when the
 // window loses activation; only typing marks the point Set.
 void TstFrmTable::typedValuesAreChecked() {
-    QList<double> y;
-    for (int i = 1; i <= 16; ++i)
-        y << gridX(i);
-    y[2] = 20;
-    y[4] = 40;
-    storeCurve(y);
-    activate(UserCurve);
-    showActive();
+    typingOnUserCurve(20, 40);
+    if (QTest::currentTestFailed()) return;
 
     t.TY(4)->setFocus();
     t.TY(4)->selectAll();
@@ -541,6 +548,42 @@ void TstFrmTable::typedValuesAreChecked() {
     t.TY_LostFocus(9);
     QCOMPARE(t.TY(9)->text(), QStringLiteral("1"));
     General::EndOperation(OpTableSend);
+}
+
+void TstFrmTable::typedValuesBeyondTheRules_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // "" = refused: the box keeps what it held
+    QTest::newRow("1e20") << "1e20" << "";
+    QTest::newRow("-1e20") << "-1e20" << "";
+    QTest::newRow("1e30") << "1e30" << "";
+    QTest::newRow("too large for a single") << "1e39" << "";
+    QTest::newRow("too large for a double") << "-1e400" << "";
+    QTest::newRow("the largest the rules take") << "1e9" << "39.50";
+    QTest::newRow("minus the largest") << "-1e9" << "10.50";
+}
+
+void TstFrmTable::typedValuesBeyondTheRules() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    typingOnUserCurve(10, 40);
+    if (QTest::currentTestFailed()) return;
+
+    t.TY(4)->setFocus();
+    const QString before = t.TY(4)->text();
+    t.TY(4)->selectAll();
+    QTest::keyClicks(t.TY(4), typed);
+    QTest::keyClick(t.TY(4), Qt::Key_Return);
+    if (shown.isEmpty()) {
+        QCOMPARE(t.TY(4)->text(), before);
+        QVERIFY(!t.PointIsSet(4));
+        QCOMPARE(t.LbDialog->text(),
+                 QStringLiteral("Point 4: \"%1\" is no value a curve point can take").arg(typed));
+    } else {
+        QCOMPARE(t.TY(4)->text(), shown);
+        QVERIFY(t.PointIsSet(4));
+    }
+    t.Form_Deactivate();
+    QCOMPARE(DSModule::GetUserCurvePoint(4), shown.isEmpty() ? before.toFloat() : shown.toFloat());
 }
 
 void TstFrmTable::straightLineThroughShiftPicks() {

@@ -141,6 +141,76 @@ private slots:
         General::EndOperation(OpPoll);
     }
 
+    // The user types into a Y box and drags a point while the fourth point is on its
+    // way: nothing changes, the device and the store hold what the boxes show, and the
+    // boxes are editable again afterwards.
+    void anEditDuringTheSendingChangesNothing() {
+        t->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t));
+        const QString before = ys();
+        QString during;
+        bool lockedDuring = false;
+        MainRoad::AtRequest edit(fx.vp(), 3, [&] {
+            lockedDuring = t->TY(10)->isReadOnly() && t->TY(2)->isReadOnly();
+            t->TY(10)->setFocus();
+            t->TY(10)->selectAll();
+            QTest::keyClicks(t->TY(10), QStringLiteral("55"));
+            QTest::keyClick(t->TY(10), Qt::Key_Return);
+            t->PicCrv_MouseDown(1, 0, 73.33, 73.33);
+            t->PicCrv_MouseMove(1, 0, 73.33, 90);
+            t->PicCrv_MouseDown(1, 1, 20, 20); // Shift-picks for a straight line
+            t->PicCrv_MouseDown(1, 1, 80, 80);
+            during = ys();
+        });
+        t->CmdInvia->click();
+        QVERIFY(lockedDuring);
+        QCOMPARE(during, before);
+        QCOMPARE(ys(), before);
+        QCOMPARE(sent(), linearWrites());
+        QCOMPARE(t->LbDialog->text(), QStringLiteral("Sending completed successfully"));
+        QCOMPARE(fx.vp().parameter(32)->i, 6000);
+        QCOMPARE(DSModule::GetUserCurvePoint(10), 60.0f);
+
+        // Afterwards the boxes take typing again, each with its own lock.
+        QVERIFY(!t->TY(10)->isReadOnly());
+        t->TY(10)->setFocus();
+        t->TY(10)->selectAll();
+        QTest::keyClicks(t->TY(10), QStringLiteral("61"));
+        QTest::keyClick(t->TY(10), Qt::Key_Return);
+        QCOMPARE(t->TY(10)->text(), QStringLiteral("61.00"));
+        t->hide();
+    }
+
+    // The access rules run while the points are sent (they unlock the boxes of a user
+    // curve): the boxes stay locked until the sending ends.
+    void theRulesDoNotUnlockTheBoxesDuringTheSending() {
+        bool lockedAfterRules = false;
+        MainRoad::AtRequest rules(fx.vp(), 3, [&] {
+            fx.applyRules(0, 3);
+            lockedAfterRules = true;
+            for (int i = 1; i <= 16; ++i)
+                lockedAfterRules = lockedAfterRules && t->TY(i)->isReadOnly();
+        });
+        t->CmdInvia->click();
+        QCOMPARE(sent(), linearWrites());
+        QVERIFY(lockedAfterRules);
+        for (int i = 1; i <= 16; ++i)
+            QVERIFY(!t->TY(i)->isReadOnly());
+    }
+
+    // The rules lock the boxes while the points are sent (the main window's curve became
+    // a built-in one): the lock holds once the sending ends.
+    void aLockGivenDuringTheSendingHoldsAfterIt() {
+        MainRoad::AtRequest rules(fx.vp(), 3, [&] {
+            DSModule::SetData_CmbCfg_Param(26, 1);
+            fx.applyRules(0, 3);
+        });
+        t->CmdInvia->click();
+        QCOMPARE(sent(), linearWrites());
+        for (int i = 1; i <= 16; ++i)
+            QVERIFY(t->TY(i)->isReadOnly());
+    }
+
     void anInvalidCurveIsNotSent_data() {
         QTest::addColumn<int>("point");
         QTest::addColumn<QString>("text");
@@ -232,6 +302,18 @@ private slots:
         QTest::newRow("table: line 3") << true << QByteArray("0 10\r\n6.67 20\r\n13.33\r\n") << "bad.tbl, line 3: ";
         QTest::newRow("table: X off the grid") << true << QByteArray("0 10\r\n7 20\r\n") << "bad.tbl, line 2: X 7";
         QTest::newRow("reference: line 2") << false << QByteArray("1 1\r\nx 2\r\n") << "bad.txt, line 2: ";
+        QTest::newRow("table: Y 1e30") << true << QByteArray("0 10\r\n6.67 1e30\r\n")
+                                       << "bad.tbl, line 2: Y 1e30 is outside -1000..1000 %";
+        QByteArray seventeen;
+        for (int i = 1; i <= 16; ++i)
+            seventeen += QString::number((i - 1) * 100.0 / 15.0, 'f', 2).toLatin1() + " 50\r\n";
+        QTest::newRow("table: 17 points") << true << seventeen + "100 100\r\n"
+                                          << "bad.tbl, line 17: more than 16 points";
+        QTest::newRow("table: last number cut") << true << QByteArray("0 10\r\n6.67 2")
+                                                << "bad.tbl, line 2: the line has no end";
+        QTest::newRow("reference: empty file") << false << QByteArray() << "bad.txt, line 1: the file holds no point";
+        QTest::newRow("reference: 102 points") << false << QByteArray("1 1\r\n").repeated(102)
+                                               << "bad.txt, line 102: more than 101 points";
         QTest::newRow("missing file") << true << QByteArray() << "missing.tbl: File not found";
     }
     void aBadFileChangesNothing() {
@@ -241,7 +323,8 @@ private slots:
         t->SetTheoCurve({QPointF(0, 0), QPointF(100, 100)});
         const QString before = ys() + xs();
         const QString name = message.section(u',', 0, 0).section(u':', 0, 0);
-        const QString path = content.isEmpty() ? dir.filePath(name) : file(name, content);
+        const bool missing = name.startsWith(QStringLiteral("missing"));
+        const QString path = missing ? dir.filePath(name) : file(name, content);
         dialogs->openAnswers.push_back(path);
         (table ? t->MnuLoad : t->MnuTCurve)->trigger();
         QCOMPARE(ys() + xs(), before);
@@ -250,13 +333,13 @@ private slots:
         const QString shown = FrmMsgBox::instance().TxtMessage->toPlainText();
         QVERIFY2(shown.contains(message), qPrintable(shown));
         QVERIFY(!General::OperationBusy(OpFileDialog));
-        if (content.isEmpty()) // a file error also goes to the event list
+        if (missing) // a file error also goes to the event list
             QVERIFY(eventList().line(eventList().count() - 1).contains(QStringLiteral("Error 53 in Sub 'CaricaCurvaZW'")));
     }
 
     void referenceCurveAndCancelledDialogs() {
         QByteArray content;
-        for (int i = 0; i < 150; ++i)
+        for (int i = 0; i < 101; ++i)
             content += QByteArray::number(i * 0.5) + ' ' + QByteArray::number(i) + "\r\n";
         dialogs->openAnswers.push_back(file(QStringLiteral("ref.txt"), content));
         t->MnuTCurve->trigger();
