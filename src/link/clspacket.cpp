@@ -330,6 +330,8 @@ void clsPacket::SendRec(int16_t command, QString pollingaddress, bool flglongadd
     StaleDiscarded = 0;
     StaleShown.clear();
     StreamFramesPassedOver = 0;
+    StaleRepliesPassedOver = 0;
+    StaleReplyParameter = -1;
     if (PortHandle < 0) {
         SetError(PacketPortNotOpen, 1);
         return;
@@ -352,8 +354,8 @@ void clsPacket::SendRec(int16_t command, QString pollingaddress, bool flglongadd
     }
     if (!received) return;
 
-    // Stream frames met on the way are passed over while the reply may still come:
-    // for one reply time-out after the first frame.
+    // Stream frames and stale replies met on the way are passed over while the reply
+    // may still come: for one reply time-out after the first frame.
     qvlib::ExchangeTiming timing;
     const int waitMs =
         qvlib::exchangeTiming(programState().ComMode == ComModeHartModem, Host.HARTModeIndex(), timing)
@@ -440,6 +442,14 @@ void clsPacket::PassOverStreamFrame(bool checkOk) {
     PassingOverStream = false;
 }
 
+bool clsPacket::IsOtherParameterReply(int16_t command) const {
+    // Every request of 128..135 (but 134) carries its parameter number first, and
+    // every reply with data repeats it in data bytes 2 and 3.
+    const bool parameterCommand = command >= 128 && command <= 135 && ReqDataLen >= 2;
+    return parameterCommand && RxCommand == command && RxByteCount >= 4 &&
+           (RxData[2] != ReqData[0] || RxData[3] != ReqData[1]);
+}
+
 void clsPacket::ParseReply(int16_t command, const QString& pollingaddress, bool flglongaddress) {
     const int32_t len = RxLen;
     for (int32_t i = 0; i < len && ErrorValue == PacketIncomplete; ++i) {
@@ -499,12 +509,18 @@ void clsPacket::ParseReply(int16_t command, const QString& pollingaddress, bool 
             if (RxDataIdx == RxByteCount) RxState = RxCheck;
             break;
         case RxCheck:
-            if (PassingOverStream)
+            if (PassingOverStream) {
                 PassOverStreamFrame(b == RxChecksum);
-            else if (b == RxChecksum)
-                FinishGoodFrame(flglongaddress);
-            else
+            } else if (b != RxChecksum) {
                 SetError(PacketBadCheckByte, 0);
+            } else if (IsOtherParameterReply(command)) {
+                // Its value belongs to another field: the exchange reads on for its own reply.
+                ++StaleRepliesPassedOver;
+                StaleReplyParameter = (int32_t(RxData[2]) << 8) | RxData[3];
+                ReadNextFrame = true;
+            } else {
+                FinishGoodFrame(flglongaddress);
+            }
             return; // bytes after the check byte are ignored
         }
     }

@@ -97,11 +97,15 @@ public:
     bool IsResponseCodeCommError() const;
 
     // What the last exchange met besides its reply: stale bytes the library
-    // discarded before sending the request (the first of them kept to show), and
-    // trend stream frames (command 160) passed over while waiting for the reply.
+    // discarded before sending the request (the first of them kept to show), trend
+    // stream frames (command 160) passed over while waiting for the reply, and
+    // replies of the same parameter command (128..135) for another parameter number
+    // than the request's, passed over as stale (with the number the last one carried).
     int32_t GetStaleBytesDiscarded() const { return StaleDiscarded; }
     const QByteArray& GetStaleBytesShown() const { return StaleShown; }
     int GetStreamFramesPassedOver() const { return StreamFramesPassedOver; }
+    int GetStaleRepliesPassedOver() const { return StaleRepliesPassedOver; }
+    int32_t GetStaleReplyParameter() const { return StaleReplyParameter; }
     // A whole frame is already there for the next receive-only exchange (no port: false).
     bool FrameWaiting() const;
 
@@ -174,6 +178,9 @@ private:
     // A stream frame met in the exchange of another request: decoded as a sample
     // only while the trend runs, then the exchange reads on.
     void PassOverStreamFrame(bool checkOk);
+    // A good frame of the request's own parameter command that names another
+    // parameter: a reply left over from an earlier exchange, not this one's.
+    bool IsOtherParameterReply(int16_t command) const;
 
     PacketHost& Host;
     PacketLink& Link;
@@ -187,6 +194,8 @@ private:
     int32_t StaleDiscarded = 0;
     QByteArray StaleShown;
     int StreamFramesPassedOver = 0;
+    int StaleRepliesPassedOver = 0;
+    int32_t StaleReplyParameter = -1;
 
     uint8_t NumPreambles = kDefaultPreambles;
     std::array<uint8_t, 5> LongAddress{};

@@ -37,7 +37,7 @@ QString hexText(const QByteArray& bytes) {
 
 // One request frame: Prepare, and only when it built, Complete and SendRec. What the
 // exchange met besides its reply goes to the log: stale bytes dropped before the
-// request and stream frames passed over while waiting.
+// request, stream frames and stale replies of another parameter passed over while waiting.
 void exchange(clsPacket& packet, RequestOrigin origin, int16_t command, int32_t parameter,
               const QString& data, const QString& pollingAddress, bool longFrame) {
     if (!packet.Prepare(command, parameter, data)) return;
@@ -55,6 +55,12 @@ void exchange(clsPacket& packet, RequestOrigin origin, int16_t command, int32_t 
         Util::AggiornaLog(QString::number(passed) +
                               QStringLiteral(" trend stream frames (CMD 160) passed over in the reply to ") +
                               d,
+                          false);
+    if (const int stale = packet.GetStaleRepliesPassedOver(); stale > 0)
+        Util::AggiornaLog(QString::number(stale) + QStringLiteral(" stale replies for another parameter (CMDIN = ") +
+                              QString::number(command) + QStringLiteral(" IDIN = ") +
+                              QString::number(packet.GetStaleReplyParameter()) +
+                              QStringLiteral(") passed over in the reply to ") + d,
                           false);
 }
 

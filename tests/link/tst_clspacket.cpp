@@ -118,6 +118,7 @@ private slots:
     void clearAllKeepsAddressingAndPreambles();
     void receiveOnlyExchange();
     void streamFramePassedOverUntilTheOwnReply();
+    void replyForAnotherParameterPassedOver();
     void receiveOnlyReadWithoutPollingAddress();
     void communicationErrorTexts_data();
     void communicationErrorTexts();
@@ -417,7 +418,7 @@ void TstClsPacket::replyParser_data() {
     QTest::newRow("byte count 50")
         << 129 << "0"
         << reply("FF FF FF",
-                 "06 80 81 32 00 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17 "
+                 "06 80 81 32 00 00 00 24 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17 "
                  "18 19 1A 1B 1C 1D 1E 1F 20 21 22 23 24 25 26 27 28 29 2A 2B 2C 2D 2E 2F 30")
         << 0 << 0 << 0 << 129;
     QTest::newRow("wrong check byte")
@@ -711,6 +712,43 @@ void TstClsPacket::streamFramePassedOverUntilTheOwnReply() {
     QCOMPARE(packet.GetCommand(), int16_t(-1));
     QCOMPARE(packet.GetResponseCode(), int16_t(255));
     QCOMPARE(host.pollStates.last(), true);
+}
+
+void TstClsPacket::replyForAnotherParameterPassedOver() {
+    // A read of parameter 36 (00 24) meets a reply of the same command for parameter
+    // 37 first: it is a leftover of another exchange, passed over; the own reply is read.
+    FakeHost host;
+    FakeLink link;
+    clsPacket packet(host, link);
+    packet.SetPortHandle(3);
+    link.pushReply(reply("FF FF", "06 80 81 08 00 00 00 25 41 20 00 00"));
+    link.pushReply(reply("FF FF", "06 80 81 08 00 00 00 24 42 C8 00 00"));
+    run(packet, 129, 36, "");
+    QCOMPARE(packet.GetError(), int16_t(PacketOk));
+    QCOMPARE(packet.GetStaleRepliesPassedOver(), 1);
+    QCOMPARE(packet.GetStaleReplyParameter(), 37);
+    QCOMPARE(packet.ReplyData()[3], uint8_t(0x24));
+    QCOMPARE(link.calls.size(), 2);
+    QVERIFY(link.calls[1].request.isEmpty());
+
+    // A write is answered for its own parameter only as well; nothing else follows:
+    // the exchange times out.
+    link.calls.clear();
+    link.pushReply(reply("FF FF", "06 80 80 08 00 00 01 24 42 C8 00 00"));
+    run(packet, 128, 36, "100");
+    QCOMPARE(packet.GetError(), int16_t(PacketTimeout));
+    QCOMPARE(packet.GetStaleRepliesPassedOver(), 1);
+    QCOMPARE(packet.GetStaleReplyParameter(), 0x124);
+    QCOMPARE(host.pollStates.last(), true);
+
+    // The next exchange starts its count anew; a reply of the request's own parameter
+    // is taken at once.
+    link.calls.clear();
+    link.pushReply(reply("FF FF", "06 80 80 08 00 00 00 24 42 C8 00 00"));
+    run(packet, 128, 36, "100");
+    QCOMPARE(packet.GetError(), int16_t(PacketOk));
+    QCOMPARE(packet.GetStaleRepliesPassedOver(), 0);
+    QCOMPARE(link.calls.size(), 1);
 }
 
 void TstClsPacket::receiveOnlyReadWithoutPollingAddress() {

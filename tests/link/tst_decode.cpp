@@ -459,17 +459,22 @@ private slots:
             QByteArray data(random.bounded(49), Qt::Uninitialized);
             for (char& b : data)
                 b = char(random.bounded(256));
-            // Parameter replies name a parameter of the catalogue, so that their branches run.
+            // Parameter replies name a parameter of the catalogue, so that their branches run,
+            // and the one the request asked for (a reply for another one is passed over).
             const int16_t number = DSModule::GetHARTParNum(int16_t(random.bounded(DSModule::CfgParamCount)));
-            if (command >= 128 && command <= 135 && data.size() >= 2 && number >= 0) {
-                data[0] = char(number >> 8);
-                data[1] = char(number & 0xFF);
+            int32_t asked = parameter;
+            if (command >= 128 && command <= 135 && number >= 0) {
+                asked = number;
+                if (data.size() >= 2) {
+                    data[0] = char(number >> 8);
+                    data[1] = char(number & 0xFF);
+                }
             }
             rig.vp().setCommandHandler(command, [data](VirtualPositioner&, const VpRequest&) {
                 return VpAnswer{0, data};
             });
             const int16_t result =
-                command == 0 ? rig.identify() : rig.request(int16_t(command), parameter, request);
+                command == 0 ? rig.identify() : rig.request(int16_t(command), asked, request);
             QVERIFY2(result == PacketOk || result == PacketReplyTooShort,
                      qPrintable(QStringLiteral("class %1 for %2").arg(result).arg(QString(data.toHex()))));
             QCOMPARE(programState().UpdatingControls, 0);

@@ -1,8 +1,8 @@
 // The started tool against a device that answers out of turn, through the real
 // serial-link library on a pseudo-terminal, in RS232 and in HART-modem mode: a
 // late reply, a doubled reply, bytes behind the check byte, a device streaming
-// from the start, an identification without identity data and a communication
-// error. Whatever the fault, every later request gets its own reply: the journal
+// from the start, an identification without identity data, a communication
+// error and a stale reply of the same command for another parameter. Whatever the fault, every later request gets its own reply: the journal
 // holds each request once (or as retried), each box shows its own parameter, and
 // the log says what happened.
 #include "console/frmmain.h"
@@ -28,6 +28,7 @@ enum class Scenario {
     StreamingFromTheStart,
     IdentityWithoutData,
     CommunicationError,
+    OtherParameterBefore,
 };
 
 // The reads of the test: box index, device parameter number, value held, box text.
@@ -91,6 +92,7 @@ private slots:
             {"streaming from the start", Scenario::StreamingFromTheStart},
             {"identification without data", Scenario::IdentityWithoutData},
             {"communication error", Scenario::CommunicationError},
+            {"same command for another parameter before the reply", Scenario::OtherParameterBefore},
         };
         for (const auto& [mode, modeName] :
              {std::pair{ComModeRS232, "RS232"}, {ComModeHartModem, "HART modem"}})
@@ -125,6 +127,8 @@ private slots:
             QVERIFY(w().HARTRunRequest(131, 53));
             vp().clearJournal();
         }
+        // Box 33 (parameter 53) as read; the stale replies would bring another value.
+        const QString box33 = w().TCfg_Param(33)->text();
         const int logBefore = int(LinkFixture::logEntries().size());
         const int eventsBefore = int(LinkFixture::eventTexts().size());
 
@@ -158,6 +162,12 @@ private slots:
             vp().setFault(VpFault::ResponseCode, 1, 0xC2);
             expected << readEntry(first); // retried
             break;
+        case Scenario::OtherParameterBefore:
+            // Every read's own reply comes right behind a reply of 131 for parameter 53,
+            // which carries a value the box has not shown.
+            vp().setParameter(53, VpParameter::ofInt32(98765));
+            vp().setFault(VpFault::OtherParameterBefore, -1, 53);
+            break;
         }
         for (const Read& r : reads()) {
             QVERIFY2(read(r), qPrintable(readEntry(r)));
@@ -165,6 +175,7 @@ private slots:
         }
         for (const Read& r : reads())
             QCOMPARE(w().TCfg_Param(r.index)->text(), r.text);
+        if (s != Scenario::IdentityWithoutData) QCOMPARE(w().TCfg_Param(33)->text(), box33);
         QVERIFY(vp().waitForRequests(int(expected.size()), 2000));
         QCOMPARE(MainRoad::requests(vp()), expected);
 
@@ -202,6 +213,15 @@ private slots:
                                              "60)\r\nError 0xC2 = Vertical Parity Error, Buffer Overflow")});
             QCOMPARE(LinkFixture::eventTexts().size(), eventsBefore); // not the last attempt
             break;
+        case Scenario::OtherParameterBefore: {
+            QStringList passed;
+            for (const Read& r : reads())
+                passed << QStringLiteral("1 stale replies for another parameter (CMDIN = 131 IDIN = 53) passed "
+                                         "over in the reply to CMD 131 (IDOUT = %1)")
+                              .arg(r.parameter);
+            QCOMPARE(log, passed);
+            break;
+        }
         }
     }
 };

@@ -36,10 +36,13 @@ struct ReplyPlan {
     bool held = false; // sent only when the next request arrives
 };
 
-// What a fault may use besides the reply: the request, and the next stream frame.
+// What a fault may use besides the reply: the request, the next stream frame, and the
+// reply this request's command would get for another parameter (empty when the request
+// is no parameter command or the device has no such parameter).
 struct FaultContext {
     const VpRequest& request;
     std::function<QByteArray()> nextStreamFrame;
+    std::function<QByteArray(int parameter)> sameCommandReplyFor;
 };
 
 // The fault table: what each fault does to the draft and to the bytes.
@@ -122,6 +125,11 @@ const std::map<VpFault, FaultRule>& faultTable() {
               p.bytes.append(QByteArray::fromHex(kind == 2 ? "00FF00FF06" : "FFFF00"));
           }}},
         {VpFault::StatusOnly, {0, [](ReplyDraft& d, int) { d.data.clear(); }, nullptr}},
+        {VpFault::OtherParameterBefore,
+         {0, nullptr,
+          [](ReplyPlan& p, int parameter, const FaultContext& c) {
+              p.bytes.prepend(c.sameCommandReplyFor(parameter));
+          }}},
     };
     return table;
 }
@@ -134,6 +142,27 @@ QByteArray floatBytes(float v) {
     QByteArray out;
     VpFrame::appendU32(out, std::bit_cast<uint32_t>(v));
     return out;
+}
+
+// The data of a parameter reply: the parameter number, then the value in its wire type.
+QByteArray parameterReplyData(uint16_t number, const VpParameter& p) {
+    QByteArray data;
+    VpFrame::appendU16(data, number);
+    switch (p.type) {
+    case VpWireType::Float:
+        data += floatBytes(p.f);
+        break;
+    case VpWireType::Int32:
+        VpFrame::appendU32(data, uint32_t(p.i));
+        break;
+    case VpWireType::Byte:
+        data.append(char(p.b));
+        break;
+    case VpWireType::Text:
+        data += VpFrame::packAscii(p.text.leftJustified(16, ' ', true));
+        break;
+    }
+    return data;
 }
 
 } // namespace
@@ -421,23 +450,7 @@ VpAnswer VirtualPositioner::parameterCommand(const VpRequest& r) {
         // The device id is the last part of the long address: the device answers to the new one.
         if (number == 156) identity_.deviceId = uint32_t(p->i) & 0xFFFFFF;
     }
-    VpAnswer answer;
-    VpFrame::appendU16(answer.data, uint16_t(r.parameterNumber));
-    switch (kind.first) {
-    case VpWireType::Float:
-        answer.data += floatBytes(p->f);
-        break;
-    case VpWireType::Int32:
-        VpFrame::appendU32(answer.data, uint32_t(p->i));
-        break;
-    case VpWireType::Byte:
-        answer.data.append(char(p->b));
-        break;
-    case VpWireType::Text:
-        answer.data += VpFrame::packAscii(p->text.leftJustified(16, ' ', true));
-        break;
-    }
-    return answer;
+    return VpAnswer{0, parameterReplyData(number, *p)};
 }
 
 void VirtualPositioner::handleRequest(const VpFrame::ParsedRequest& parsed) {
@@ -497,7 +510,13 @@ void VirtualPositioner::handleRequest(const VpFrame::ParsedRequest& parsed) {
             plan.bytes =
                 VpFrame::buildReply(draft.longFrame, draft.address, draft.command, draft.responseCode,
                                     draft.deviceStatus, draft.data, draft.preambles);
-            const FaultContext context{r, [this] { return streamFrameLocked(); }};
+            const auto sameCommandReplyFor = [this, &r, &draft](int parameter) {
+                const std::optional<VpParameter> other = parameters_.get(uint16_t(parameter));
+                if (r.parameterNumber < 0 || !other) return QByteArray();
+                return VpFrame::buildReply(draft.longFrame, draft.address, uint8_t(r.command), 0, deviceStatus_,
+                                           parameterReplyData(uint16_t(parameter), *other), 5);
+            };
+            const FaultContext context{r, [this] { return streamFrameLocked(); }, sameCommandReplyFor};
             for (const auto& [rule, argument] : active)
                 if (rule->onBytes) rule->onBytes(plan, argument, context);
             r.answered = !plan.silent;

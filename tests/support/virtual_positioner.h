@@ -70,6 +70,8 @@ enum class VpFault {
     DoubledReply,            // the reply sent twice, back to back in one write
     TrailerBehind,           // bytes behind the check byte: argument 1 "FF FF 00", 2 "00 FF 00 FF 06"
     StatusOnly,              // the reply carries only its two status bytes (response code as it is)
+    OtherParameterBefore,    // to a parameter command (128..135): a reply of the same command for parameter
+                             // argument, with that parameter's value, right before the reply, in the same write
 };
 
 // A channel of the trend stream, in the order of the frame after the tick count.
