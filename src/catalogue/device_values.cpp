@@ -31,10 +31,12 @@ Slot* slot(int16_t index) {
 } // namespace
 
 void Record(int16_t index, double raw, const QString& shown) {
-    Slot* s = slot(index);
-    if (!s) return;
-    s->held = Held{raw, shown, ++store().lastSerial};
-    s->missing = false;
+    Restore(index, raw, shown);
+    if (Slot* s = slot(index)) s->missing = false;
+}
+
+void Restore(int16_t index, double raw, const QString& shown) {
+    if (Slot* s = slot(index)) s->held = Held{raw, shown, ++store().lastSerial};
 }
 
 void Forget(int16_t index) {

@@ -11,8 +11,11 @@
 // Rules of use:
 // - The reply decoder records every good parameter reply (read or write) with the
 //   field's text after showing it (DSModule::FieldShownText gives that text).
-// - Whoever sets a field to a value the device did not give calls Forget for that
-//   index: a parameter-file load for every index it sets, whatever text it leaves.
+// - A parameter-file load restores (Restore) every value its line carries exactly as
+//   a device value (the file holds the device's values of unchanged fields: Kp 3.35,
+//   not the "3.3" shown), so an upload after the load writes that very value again;
+//   it calls Forget for every other index it sets or resets, whatever text it leaves.
+// - Whoever else sets a field to a value the device did not give calls Forget.
 //   A field edited through the editor needs nothing: its text no longer matches, and
 //   the device's reply to the write records the new value.
 // - A download notes Mark() at its start; RecordedSince tells which partners it read.
@@ -38,7 +41,11 @@ struct Held {
 // The reply's raw value for index and what its field shows for it now. Clears the
 // index's "not implemented" mark.
 void Record(int16_t index, double raw, const QString& shown);
-// The field no longer holds what the device gave (set from a file, cleared, ...).
+// The same for a device value a parameter file carries: held as Record holds it, but
+// the "not implemented" mark of the device connected now stays as it is.
+void Restore(int16_t index, double raw, const QString& shown);
+// The field no longer holds what the device gave (cleared, set from a value that is
+// no device value, ...).
 void Forget(int16_t index);
 // Everything forgotten, the "not implemented" marks too (a new start).
 void ForgetAll();

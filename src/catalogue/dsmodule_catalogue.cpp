@@ -351,4 +351,37 @@ std::optional<QString> RawWriteText(const CatalogueRow& row, double raw) {
     return sign + QString::number(double(std::fabs(value)), 'G', 17);
 }
 
+std::optional<QString> RawFieldText(const CatalogueRow& row, double raw) {
+    if (!std::isfinite(raw)) return std::nullopt;
+    if (row.wire == ParamWireType::F) {
+        if (std::fabs(raw) > double(FLT_MAX)) return std::nullopt;
+        return GestGen::RoundTripSingleText(float(raw));
+    }
+    if (raw != std::floor(raw) || std::fabs(raw) > 2147483648.0) return std::nullopt;
+    return GestGen::ScaledIntegerText(qint64(raw), row.scale);
+}
+
+std::optional<double> RawOfFieldNumber(const CatalogueRow& row, double number) {
+    if (!std::isfinite(number)) return std::nullopt;
+    switch (row.wire) {
+    case ParamWireType::F:
+        if (std::fabs(number) > double(FLT_MAX)) return std::nullopt;
+        return double(float(number));
+    case ParamWireType::I:
+    case ParamWireType::B: {
+        const double raw = GestGen::RoundHalfEven(number * double(row.scale));
+        const bool fits = row.wire == ParamWireType::I ? raw >= -2147483648.0 && raw <= 2147483647.0
+                                                       : raw >= 0 && raw <= 255;
+        if (!fits) return std::nullopt;
+        // Exactly the number, not a neighbour of it that rounding reached.
+        const std::optional<QString> text = RawFieldText(row, raw);
+        if (!text || GestGen::ValDouble(*text) != number) return std::nullopt;
+        return raw;
+    }
+    case ParamWireType::S:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace DSModule

@@ -212,4 +212,17 @@ std::optional<QString> FieldWriteText(const CatalogueRow& row, const QString& fi
 // whole number of an integer or byte row.
 std::optional<QString> RawWriteText(const CatalogueRow& row, double raw);
 
+// A value the device gave (device units) as the number of its field, exactly: the
+// device value divided by the row's scale for the integer and byte rows (in hundredths
+// at most, written out in full), the single itself for the float rows, each in the
+// shortest plain text of the user's locale that reads back to it (GestGen). No value
+// when it is not finite or not a whole number of an integer or byte row.
+std::optional<QString> RawFieldText(const CatalogueRow& row, double raw);
+// The device value a field's number stands for exactly, the inverse of RawFieldText:
+// a float row's number as a single; for an integer or byte row the number times the
+// scale when that is a whole number of the wire type (a signed 32-bit integer, a byte
+// 0..255) and the number is exactly its field text. No value otherwise: a fraction of
+// a scaled integer (0.255 of a dead band), a number beyond the wire, -1 for a byte.
+std::optional<double> RawOfFieldNumber(const CatalogueRow& row, double number);
+
 } // namespace DSModule

@@ -236,11 +236,46 @@ bool IsNumeric(const QString& text) {
     return IsNumericForm(text) && std::isfinite(ValDouble(text));
 }
 
-QString SingleText(float value) {
-    if (value == 0) return QStringLiteral("0"); // also -0
-    QString text = QString::number(double(value), 'g', 7);
+namespace {
+
+// A number text written with "." in the form of the plain number texts: the
+// locale's decimal separator when it is ",", any other locale keeps ".".
+QString plainLocaleForm(QString text) {
     if (QLocale().decimalPoint() == QLatin1String(",")) text.replace(u'.', u',');
     return text;
+}
+
+} // namespace
+
+QString SingleText(float value) {
+    if (value == 0) return QStringLiteral("0"); // also -0
+    return plainLocaleForm(QString::number(double(value), 'g', 7));
+}
+
+QString RoundTripSingleText(float value) {
+    if (value == 0) return QStringLiteral("0"); // also -0
+    // Nine significant digits carry every single back; most need far fewer.
+    for (int digits = 1; digits < 9; ++digits) {
+        const QString text = QString::number(double(value), 'g', digits);
+        if (float(text.toDouble()) == value) return plainLocaleForm(text);
+    }
+    return plainLocaleForm(QString::number(double(value), 'g', 9));
+}
+
+QString ScaledIntegerText(qint64 value, int scale) {
+    if (scale <= 1) return QString::number(value);
+    if (100 % scale != 0)
+        return plainLocaleForm(QString::number(double(value) / scale, 'g', QLocale::FloatingPointShortest));
+    // In hundredths the quotient is exact: whole part, then at most two decimals.
+    const qint64 hundredths = value * (100 / scale);
+    const qint64 magnitude = hundredths < 0 ? -hundredths : hundredths;
+    QString text = (hundredths < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100);
+    if (const qint64 rest = magnitude % 100) {
+        QString decimals = QString::number(rest).rightJustified(2, u'0');
+        if (decimals.endsWith(u'0')) decimals.chop(1);
+        text += QStringLiteral(".") + decimals;
+    }
+    return plainLocaleForm(text);
 }
 
 bool IsNumericForm(const QString& text) {

@@ -43,6 +43,13 @@ std::optional<double> TypedNumber(const QString& text);
 // decimal separator when it is "," (any other locale keeps "."), so the text is ASCII
 // and reads back with ValSingle to the same single.
 QString SingleText(float value);
+// The same form with as many significant digits as read back (ValSingle) to exactly
+// this single, at most nine: 0.123817444 where SingleText gives 0.1238174.
+QString RoundTripSingleText(float value);
+// A whole number divided by scale, exactly and in the shortest plain decimal of the
+// same form (no exponent, no trailing zeros): 1234 / 100 gives 12.34, 7 / 20 gives
+// 0.35, 2147483647 / 1 gives 2147483647.
+QString ScaledIntegerText(qint64 value, int scale);
 
 // "" for a text that is not numeric; otherwise the value formatted with the
 // pattern ("0" forced digit, "#" optional digit, "." decimal point, then literal

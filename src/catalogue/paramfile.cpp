@@ -105,9 +105,20 @@ Refusal doesNotFit(int line, int16_t index, const QString& value) {
     return badValue(line, index, value, "does not fit");
 }
 
+// The device value a line's number carries exactly, for the index's wire type and
+// scale (DSModule::RawOfFieldNumber); none for a line without a number.
+std::optional<double> deviceValueOf(int16_t index, const Number& n) {
+    const DSModule::CatalogueRow* row = DSModule::Row(index);
+    if (!row || n.kind != NumberKind::Value) return std::nullopt;
+    return DSModule::RawOfFieldNumber(*row, n.value);
+}
+
 // Stages one line's value for its index; a refusal when the value does not fit.
 std::optional<Refusal> stage(Loaded& out, int line, int16_t index, const QString& rest) {
     using DSModule::FileKind;
+    // The last line of an index wins, a line without a device value too.
+    std::optional<double>& device = out.device[size_t(index)];
+    device.reset();
     switch (kindOf(index)) {
     case FileKind::T: {
         const Number n = numberOf(rest);
@@ -115,6 +126,7 @@ std::optional<Refusal> stage(Loaded& out, int line, int16_t index, const QString
             return doesNotFit(line, index, rest);
         out.text[size_t(index)] =
             n.kind == NumberKind::Value ? GestGen::SingleText(float(n.value)) : QString();
+        device = deviceValueOf(index, n);
         return std::nullopt;
     }
     case FileKind::C: {
@@ -122,6 +134,8 @@ std::optional<Refusal> stage(Loaded& out, int line, int16_t index, const QString
         const double v = GestGen::ValDouble(QStringLiteral(" ") + rest);
         if (isInfOrNanWord(rest) || !std::isfinite(v)) return doesNotFit(line, index, rest);
         out.ticked[size_t(index)] = v == 1;
+        // The device's own value (an enable of 3 shows unticked) only from a number.
+        device = deviceValueOf(index, numberOf(rest));
         return std::nullopt;
     }
     case FileKind::L:
@@ -142,6 +156,8 @@ std::optional<Refusal> stage(Loaded& out, int line, int16_t index, const QString
             return badValue(line, index, word, "is none of its codes");
         // A size line without a number sets nothing; a list or option line clears.
         if (n.kind == NumberKind::Value || kindOf(index) != FileKind::S) out.code[size_t(index)] = code;
+        // -1 (nothing chosen) and a rounded code are no device value.
+        device = deviceValueOf(index, n);
         return std::nullopt;
     }
     case FileKind::V: {
@@ -151,10 +167,14 @@ std::optional<Refusal> stage(Loaded& out, int line, int16_t index, const QString
         if (index == 68 || index == 69) {
             int32_t mask = 0;
             if (!wholeFits(n.value, mask)) return doesNotFit(line, index, rest);
-            out.mask[size_t(index)] = mask >= 0 && mask <= 65535 ? mask : DSModule::kDigOutCfgUndefined;
+            // 65536 is the file's "not defined", no mask a device holds.
+            const bool defined = mask >= 0 && mask <= 65535;
+            out.mask[size_t(index)] = defined ? mask : DSModule::kDigOutCfgUndefined;
+            if (defined) device = deviceValueOf(index, n);
         } else {
             if (!fitsSingle(n.value)) return doesNotFit(line, index, rest);
             out.point[size_t(index)] = n.value;
+            device = deviceValueOf(index, n);
         }
         return std::nullopt;
     }
@@ -203,15 +223,22 @@ QString Key(int16_t index) {
 std::optional<QString> SavedValue(int16_t index, const ParamTransfer::ConfigValues& values,
                                   const std::function<QString(int16_t)>& listText) {
     using DSModule::FileKind;
-    switch (kindOf(index)) {
+    const DSModule::CatalogueRow* row = DSModule::Row(index);
+    if (!row) return std::nullopt;
+    // A field unchanged since the device gave its value saves that value, exactly: the
+    // text shown is rounded (Kp 3.35 shows "3.3", an enable of 3 an unticked box).
+    const std::optional<double> device = values.DeviceValue(index);
+    const std::optional<QString> deviceText = device ? DSModule::RawFieldText(*row, *device) : std::nullopt;
+    const auto codeOr = [&](int shown) { return deviceText ? int(*device) : shown; };
+    switch (row->file) {
     case FileKind::T:
         // A decimal separator outside ASCII (Arabic and Persian locales) is written as
         // ".", so that the file stays ASCII and reads back anywhere.
-        return GestGen::DeviceNumberText(values.FieldText(index));
+        return deviceText ? *deviceText : GestGen::DeviceNumberText(values.FieldText(index));
     case FileKind::C:
-        return QString::number(values.CheckValue(index));
+        return QString::number(codeOr(values.CheckValue(index)));
     case FileKind::L: {
-        const int code = values.ListCode(index);
+        const int code = codeOr(values.ListCode(index));
         QString shown = listText ? listText(index).trimmed() : QString();
         // A list that shows nothing (a fresh start) is saved with its code's name.
         if (shown.isEmpty() && code >= std::numeric_limits<int16_t>::min() &&
@@ -220,14 +247,15 @@ std::optional<QString> SavedValue(int16_t index, const ParamTransfer::ConfigValu
         return codeWithText(code, shown);
     }
     case FileKind::O: {
-        const int code = values.OptionCode(index);
+        const int code = codeOr(values.OptionCode(index));
         return codeWithText(code, DSModule::OptCfg_ParamText(index, int16_t(code)));
     }
     case FileKind::S: {
-        const int code = values.SizeCode();
+        const int code = codeOr(values.SizeCode());
         return codeWithText(code, DSModule::ActSizeText(int16_t(code)));
     }
     case FileKind::V:
+        if (deviceText) return *deviceText;
         if (index == 68 || index == 69) return QString::number(values.DigOutCfg(int16_t(index - 67)));
         return GestGen::SingleText(values.UserCurvePoint(int16_t(index - 50)));
     case FileKind::None:

@@ -1,8 +1,10 @@
-// The parameter file (".zwp"): the configuration shown in the fields as text, one
-// line per saved Cfg_Param index in increasing order, "Cfg_Param-" + index + " = " +
-// value, every line ending with CR LF. What each index saves follows its file kind in
-// the catalogue (T the field's text, C the check value, L / O / S a code followed by
-// two blanks, "-", a blank and the code's text, V the value of a store).
+// The parameter file (".zwp"): the configuration in the fields as text, one line per
+// saved Cfg_Param index in increasing order, "Cfg_Param-" + index + " = " + value,
+// every line ending with CR LF. What each index saves follows its file kind in the
+// catalogue (T the field's number, C the check value, L / O / S a code followed by two
+// blanks, "-", a blank and the code's text, V the value of a store). A field unchanged
+// since the device gave its value holds the device's value exactly, any other field
+// what it shows; a load takes a line's number as the device value where it is one.
 //
 // Writing and reading are pure: Compose turns the configuration into the file's bytes,
 // Read turns a file's bytes into the values a load would set, or refuses the file with
@@ -35,7 +37,11 @@ inline constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
 QString Key(int16_t index);
 
 // The value text of an index as the file saves it; none for an index the file does not
-// save. listText gives the text a list shows (48: the wizard's list).
+// save. listText gives the text a list shows (48: the wizard's list). A field that
+// still shows what the device gave (ConfigValues::DeviceValue) saves the device's value
+// exactly, in the field's units and the shortest text that reads back to it (Kp 3.35,
+// not the "3.3" shown; an enable of 3, not the unticked box's 0; a list code, option or
+// size as the device gave it); any other field saves what it shows, as typed.
 std::optional<QString> SavedValue(int16_t index, const ParamTransfer::ConfigValues& values,
                                   const std::function<QString(int16_t)>& listText);
 
@@ -57,6 +63,13 @@ struct Loaded {
     std::array<std::optional<double>, IndexCount> point;
     // V 68, 69: the output mask; 65536 (not defined) for a value outside 0..65535.
     std::array<std::optional<int32_t>, IndexCount> mask;
+    // The device value (device units: the single, the integer or byte before scaling)
+    // that the line's number carries exactly for the index's wire type: Kp 3.35 as
+    // the single 3.35, a dead band of 0.25 as 25, an enable of 3 as 3. The load keeps
+    // it as the field's device value, so an upload writes it unchanged. None for a line
+    // without a number, -1 (nothing chosen), a mask not defined, or a number the wire
+    // cannot hold exactly (a dead band of 0.255).
+    std::array<std::optional<double>, IndexCount> device;
     // Lines whose key names a saved index (duplicates counted).
     int keyLines = 0;
 

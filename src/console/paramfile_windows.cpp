@@ -112,12 +112,8 @@ void Apply(const Loaded& loaded) {
     DSModule::ClearData_OptCfg_Param(kBoosters);
 
     FrmSetupIni::instance(); // the wizard page holds (and registers) list 48
-    for (int16_t i = 0; i < IndexCount; ++i) {
+    for (int16_t i = 0; i < IndexCount; ++i)
         setFromFile(*main, loaded, i);
-        // What the file set, and what the reset cleared, is no value the device gave,
-        // even where the text happens to match: an upload writes it as it stands.
-        if (loaded.sets(i) || resetByLoad(i)) DeviceValues::Forget(i);
-    }
 
     // The output columns show the masks the load left, defined or not.
     FrmDigOutsCfg::instance().Data2Form(1);
@@ -127,6 +123,18 @@ void Apply(const Loaded& loaded) {
     General::SetCheckFromParam(main->CckCfg_Param(3), 3);
     if (loaded.code[size_t(kFailPosition)]) General::SetDirectionLabels();
     placeSensorMarkers(*main);
+
+    // Once every field shows what it will show: a line that carries a device value
+    // exactly makes it the field's device value, beside the text now shown, so an
+    // upload of the unchanged field writes that value (Kp 3.35, not the shown text).
+    // Anything else the file set, and what the reset cleared, is no device value, even
+    // where the text happens to match: an upload writes it as it stands.
+    for (int16_t i = 0; i < IndexCount; ++i) {
+        if (const std::optional<double> device = loaded.device[size_t(i)])
+            DeviceValues::Restore(i, *device, DSModule::FieldShownText(i));
+        else if (loaded.sets(i) || resetByLoad(i))
+            DeviceValues::Forget(i);
+    }
 }
 
 } // namespace ParamFile

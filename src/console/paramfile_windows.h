@@ -16,7 +16,9 @@ namespace ParamFile {
 // size, boosters, supply pressure), then every staged value is set; fields without a
 // value keep their content. After it the DP row follows the actuator type, the Ti
 // enables follow their times, the captions follow the fail position and the sensor
-// limit markers move to the limits.
+// limit markers move to the limits. Last, every staged device value becomes its
+// field's device value (DeviceValues::Restore), and every other index the load set or
+// reset is forgotten there, so an upload writes the file's exact values.
 void Apply(const Loaded& loaded);
 
 } // namespace ParamFile

@@ -4,9 +4,12 @@
 
 #include <QLineEdit>
 #include <QLocale>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QtTest>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 class TstGestGen : public QObject {
@@ -34,6 +37,7 @@ private slots:
     void roundHalfEven_data();
     void roundHalfEven();
     void intToBool();
+    void roundTripSingleTextIsShortest();
 };
 
 void TstGestGen::valDouble_data() {
@@ -432,6 +436,37 @@ void TstGestGen::intToBool() {
     QCOMPARE(Util::IntToBool(1), true);
     QCOMPARE(Util::IntToBool(-1), true);
     QCOMPARE(Util::IntToBool(int16_t(-32768)), true);
+}
+
+// Every single, the extremes too, comes back from its text, and no text with fewer
+// significant digits would give it back.
+void TstGestGen::roundTripSingleTextIsShortest() {
+    QLocale::setDefault(QLocale::c());
+    QList<float> values = {1.0f, -3.35f, 0.123817444f, 77.7f, std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(),
+                           16777217.0f, -1e-30f};
+    QRandomGenerator random(7);
+    for (int k = 0; k < 20000; ++k) {
+        const uint32_t bits = random.generate();
+        float v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v)) values << v;
+    }
+    for (const float v : values) {
+        const QString text = GestGen::RoundTripSingleText(v);
+        QVERIFY2(GestGen::ValSingle(text) == v, qPrintable(text));
+        QString digits = text;
+        digits.remove(QRegularExpression(QStringLiteral("e.*$|[-.]")));
+        while (digits.startsWith(u'0'))
+            digits.remove(0, 1);
+        const int shorter = int(digits.size()) - 1;
+        if (shorter > 0)
+            QVERIFY2(float(QString::number(double(v), 'g', shorter).toDouble()) != v, qPrintable(text));
+    }
+    QLocale::setDefault(QLocale(QLocale::German));
+    QCOMPARE(GestGen::RoundTripSingleText(0.45f), QStringLiteral("0,45"));
+    QCOMPARE(GestGen::ScaledIntegerText(-5, 100), QStringLiteral("-0,05"));
+    QLocale::setDefault(QLocale::c());
 }
 
 QTEST_MAIN(TstGestGen)

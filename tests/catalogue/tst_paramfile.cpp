@@ -7,6 +7,7 @@
 #include "catalogue/paramfile.h"
 
 #include <QLocale>
+#include <cmath>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QTest>
@@ -38,6 +39,11 @@ struct Configuration : ParamTransfer::ConfigValues {
     int32_t DigOutCfg(int16_t o) const override { return masks[size_t(o - 1)]; }
     QString DigOutLabelCaption(int16_t) const override { return {}; }
     float DigOutsLevel(int16_t) const override { return 0; }
+    // The fields unchanged since the device gave their value.
+    QMap<int, double> device;
+    std::optional<double> DeviceValue(int16_t i) const override {
+        return device.contains(i) ? std::optional<double>(device.value(i)) : std::nullopt;
+    }
 };
 
 // A value of every kind, as a configuration read back should give them.
@@ -111,6 +117,10 @@ private slots:
     void readsEachKind();
     void readsTheFileStructure();
     void readsWhatItWrites();
+    void writesTheDeviceValuesExactly_data();
+    void writesTheDeviceValuesExactly();
+    void readsTheDeviceValues_data();
+    void readsTheDeviceValues();
     void readsEveryLineEnd_data();
     void readsEveryLineEnd();
     void refusesHostileFiles_data();
@@ -283,6 +293,114 @@ void TestParamFile::readsWhatItWrites() {
     QCOMPARE(*l.point[66], 99.5);
     QCOMPARE(*l.mask[68], 17);
     QCOMPARE(*l.mask[69], DSModule::kDigOutCfgUndefined);
+}
+
+// A field unchanged since the device gave its value saves that value exactly, in the
+// field's units and the fewest digits that give it back, whatever the field shows;
+// reading the line gives the device value again.
+void TestParamFile::writesTheDeviceValuesExactly_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<double>("raw"); // device units
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("german");
+    const auto single = [](float v) { return double(v); };
+    QTest::newRow("Kp shown 3.3") << 0 << single(3.35f) << "3.35" << false;
+    QTest::newRow("float of nine digits") << 1 << single(0.123817444f) << "0.123817444" << false;
+    QTest::newRow("Ti shown 78") << 2 << single(77.7f) << "77.7" << false;
+    QTest::newRow("Td shown 0") << 4 << single(0.45f) << "0.45" << false;
+    QTest::newRow("float in German") << 4 << single(0.45f) << "0,45" << true;
+    QTest::newRow("large float") << 5 << single(3.0e38f) << "3e+38" << false;
+    QTest::newRow("dead band, hundredths") << 6 << 25.0 << "0.25" << false;
+    QTest::newRow("largest integer in hundredths") << 6 << 2147483647.0 << "21474836.47" << false;
+    QTest::newRow("hundredths in German") << 6 << -5.0 << "-0,05" << true;
+    QTest::newRow("large integer") << 7 << 123456789.0 << "123456789" << false;
+    QTest::newRow("most negative integer") << 8 << -2147483648.0 << "-2147483648" << false;
+    QTest::newRow("twentieths") << 9 << -7.0 << "-0.35" << false;
+    QTest::newRow("large twentieths") << 10 << -1234567.0 << "-61728.35" << false;
+    QTest::newRow("tenths") << 40 << 55.0 << "5.5" << false;
+    QTest::newRow("byte in tenths") << 44 << 255.0 << "25.5" << false;
+    QTest::newRow("digital outputs box") << 72 << 1001.0 << "10.01" << false;
+    QTest::newRow("enable of 3, box unticked") << 45 << 3.0 << "3" << false;
+    QTest::newRow("list code not offered") << 26 << 15.0 << "15  - Feedback Linearization" << false;
+    QTest::newRow("option") << 81 << 3.0 << "3  - Double Acting with spring" << false;
+    QTest::newRow("size") << 84 << 7.0 << "7  - MEDIUM" << false;
+    QTest::newRow("curve point") << 52 << 3333.0 << "33.33" << false;
+    QTest::newRow("mask") << 68 << 65535.0 << "65535" << false;
+}
+
+void TestParamFile::writesTheDeviceValuesExactly() {
+    QFETCH(int, index);
+    QFETCH(double, raw);
+    QFETCH(QString, value);
+    QFETCH(bool, german);
+    if (german) QLocale::setDefault(QLocale(QLocale::German));
+    // What the windows show for it, rounded or not at all.
+    Configuration c;
+    c.text[index] = QStringLiteral("0");
+    c.check[index] = 0;
+    c.list[index] = -1;
+    c.listText[26] = QStringLiteral("Feedback Linearization");
+    c.option[index] = 1;
+    c.size = 10;
+    c.device[index] = raw;
+    const QByteArray file = ParamFile::Compose(c, [&](int16_t i) { return c.listText.value(i); });
+    const QString line = QStringLiteral("Cfg_Param-%1 = %2\r\n").arg(index).arg(value);
+    QVERIFY2(file.contains(line.toLatin1()), file.constData());
+
+    const Loaded l = readOk(file);
+    QCOMPARE(l.device[size_t(index)], std::optional<double>(raw));
+}
+
+// A line's number is the device value where it is exactly one of the index's wire
+// type: any single of a float row, a whole number of device units of an integer or
+// byte row; anything else is a value as typed.
+void TestParamFile::readsTheDeviceValues_data() {
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<double>("device"); // NaN: none
+    const double none = std::nan("");
+    const auto single = [](float v) { return double(v); };
+    QTest::newRow("float") << "Cfg_Param-0 = 3.35" << 0 << single(3.35f);
+    QTest::newRow("float, decimal comma") << "Cfg_Param-0 = 3,35" << 0 << single(3.35f);
+    QTest::newRow("float of nine digits") << "Cfg_Param-1 = 0.123817444" << 1 << single(0.123817444f);
+    QTest::newRow("float of more digits") << "Cfg_Param-1 = 0.1238174441234" << 1 << single(0.123817444f);
+    QTest::newRow("float empty") << "Cfg_Param-1 = " << 1 << none;
+    QTest::newRow("hundredths") << "Cfg_Param-6 = 0.25" << 6 << 25.0;
+    QTest::newRow("hundredths, trailing zero") << "Cfg_Param-6 = 0.250" << 6 << 25.0;
+    QTest::newRow("a fraction of a hundredth") << "Cfg_Param-6 = 0.255" << 6 << none;
+    QTest::newRow("largest integer") << "Cfg_Param-6 = 21474836.47" << 6 << 2147483647.0;
+    QTest::newRow("beyond the integer") << "Cfg_Param-6 = 21474836.48" << 6 << none;
+    QTest::newRow("twentieths") << "Cfg_Param-9 = -0.35" << 9 << -7.0;
+    QTest::newRow("no twentieth") << "Cfg_Param-9 = 0.36" << 9 << none;
+    QTest::newRow("integer beyond 32 bits") << "Cfg_Param-7 = 1e30" << 7 << none;
+    QTest::newRow("integer exponent") << "Cfg_Param-7 = 1.5e3" << 7 << 1500.0;
+    QTest::newRow("byte in tenths") << "Cfg_Param-44 = 25.5" << 44 << 255.0;
+    QTest::newRow("beyond the byte") << "Cfg_Param-44 = 25.6" << 44 << none;
+    QTest::newRow("negative byte") << "Cfg_Param-46 = -1" << 46 << none;
+    QTest::newRow("enable of 3") << "Cfg_Param-45 = 3" << 45 << 3.0;
+    QTest::newRow("enable 1.0") << "Cfg_Param-45 = 1.0" << 45 << 1.0;
+    QTest::newRow("enable with letters") << "Cfg_Param-45 = 1abc" << 45 << none;
+    QTest::newRow("enable beyond the byte") << "Cfg_Param-45 = 300" << 45 << none;
+    QTest::newRow("list code") << "Cfg_Param-26 = 3  - User curve" << 26 << 3.0;
+    QTest::newRow("list nothing chosen") << "Cfg_Param-26 = -1  - - Unknown -" << 26 << none;
+    QTest::newRow("list code rounded") << "Cfg_Param-67 = 2.5  - x" << 67 << none;
+    QTest::newRow("option") << "Cfg_Param-81 = 2  - Double Acting" << 81 << 2.0;
+    QTest::newRow("size") << "Cfg_Param-84 = 0  - Don't Know" << 84 << 0.0;
+    QTest::newRow("curve point") << "Cfg_Param-52 = 33.33" << 52 << 3333.0;
+    QTest::newRow("curve point between hundredths") << "Cfg_Param-52 = 33.333" << 52 << none;
+    QTest::newRow("mask") << "Cfg_Param-68 = 65535" << 68 << 65535.0;
+    QTest::newRow("mask not defined") << "Cfg_Param-68 = 65536" << 68 << none;
+    QTest::newRow("the later line, without one")
+        << "Cfg_Param-0 = 3.35\r\nCfg_Param-0 = x" << 0 << none;
+    QTest::newRow("the later line, with one") << "Cfg_Param-0 = x\r\nCfg_Param-0 = 3.35" << 0 << single(3.35f);
+}
+
+void TestParamFile::readsTheDeviceValues() {
+    QFETCH(QString, lines);
+    QFETCH(int, index);
+    QFETCH(double, device);
+    const Loaded l = readOk(crlf({lines, QStringLiteral("Cfg_Param-91 = 0")}));
+    QCOMPARE(l.device[size_t(index)], std::isnan(device) ? std::nullopt : std::optional<double>(device));
 }
 
 // CR LF, LF and CR alone each end a line: a whole file reads the same with any of them,

@@ -7,6 +7,7 @@
 #include "catalogue/dsmodule_binding.h"
 #include "catalogue/dsmodule_catalogue.h"
 #include "catalogue/dsmodule_lists.h"
+#include "catalogue/general_linked.h"
 #include "catalogue/param_transfer.h"
 #include "catalogue/paramfile.h"
 #include "console/frmok.h"
@@ -33,10 +34,80 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <bit>
 
 using MainRoad::Fixture;
 
 namespace {
+
+// Device values whose fields show them rounded, or not at all: Kp 3.35 shows 3.3, Ti
+// 77.7 shows 78, Td 0.45 shows 0, an enable of 3 an unticked box; a single that needs
+// nine digits, integers beyond what a single carries, scaled integers to the last unit.
+const std::map<int16_t, VpParameter>& awkwardValues() {
+    static const std::map<int16_t, VpParameter> values = {
+        {0, VpParameter::ofFloat(3.35f)},
+        {1, VpParameter::ofFloat(0.123817444f)},
+        {2, VpParameter::ofFloat(77.7f)},
+        {3, VpParameter::ofFloat(0.4f)}, // shows 0 and an unticked "Enabled"
+        {4, VpParameter::ofFloat(0.45f)},
+        {5, VpParameter::ofFloat(1.0e-7f)},
+        {6, VpParameter::ofInt32(2147483647)}, // dead band in hundredths
+        {7, VpParameter::ofInt32(123456789)},
+        {8, VpParameter::ofInt32(-2147483647 - 1)},
+        {9, VpParameter::ofInt32(-7)},       // DP offset in twentieths: -0.35 shows -0.35
+        {10, VpParameter::ofInt32(-1234567)}, // -61728.35
+        {23, VpParameter::ofByte(2)},
+        {25, VpParameter::ofByte(3)},
+        {26, VpParameter::ofByte(15)}, // Feedback Linearization
+        {31, VpParameter::ofInt32(123457)},
+        {40, VpParameter::ofInt32(55)},
+        {42, VpParameter::ofByte(200)},
+        {44, VpParameter::ofByte(255)},
+        {45, VpParameter::ofByte(3)}, // an enable of 3
+        {48, VpParameter::ofByte(1)},
+        {52, VpParameter::ofInt32(667)},
+        {68, VpParameter::ofInt32(40961)},
+        {72, VpParameter::ofInt32(1001)},
+        {74, VpParameter::ofByte(7)},
+        {75, VpParameter::ofInt32(16777217)}, // no single holds it
+        {79, VpParameter::ofByte(2)},
+        {81, VpParameter::ofByte(3)},
+        {84, VpParameter::ofByte(7)},
+        {85, VpParameter::ofByte(1)},
+        {91, VpParameter::ofByte(5)},
+    };
+    return values;
+}
+
+// The parameters a file holds, by device parameter number.
+QList<int> savedParameters() {
+    QList<int> out;
+    for (int16_t i = 0; i < 92; ++i)
+        if (DSModule::Row(i)->file != DSModule::FileKind::None) out << DSModule::GetHARTParNum(i);
+    return out;
+}
+
+// A parameter as the device replies with it: its type and the bytes of its value.
+QString wireValue(const VpParameter& p) {
+    switch (p.type) {
+    case VpWireType::Float:
+        return QStringLiteral("F %1").arg(std::bit_cast<uint32_t>(p.f), 8, 16, QChar(u'0'));
+    case VpWireType::Int32:
+        return QStringLiteral("I %1").arg(uint32_t(p.i), 8, 16, QChar(u'0'));
+    case VpWireType::Byte:
+        return QStringLiteral("B %1").arg(p.b, 2, 16, QChar(u'0'));
+    case VpWireType::Text:
+        break;
+    }
+    return QStringLiteral("T ") + QString::fromLatin1(p.text.toHex());
+}
+
+QStringList deviceValues(const VirtualPositioner& vp, const QList<int>& parameters) {
+    QStringList out;
+    for (int par : parameters)
+        out << QStringLiteral("%1: %2").arg(par).arg(wireValue(*vp.parameter(par)));
+    return out;
+}
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -106,6 +177,9 @@ private slots:
     void failedSaveKeepsThePreviousFile();
     void oneDialogAtATimeAndCancelChangesNothing();
     void roundTripThroughTheDevice();
+    void exactValuesRestoreAnotherDevice();
+    void olderFileLoadsAsBefore();
+    void changedFieldIsSavedAsTyped();
     void everyLineEndLoadsAlike_data();
     void everyLineEndLoadsAlike();
 };
@@ -185,10 +259,16 @@ void TestParamFileDevice::loadSetsTheWindowsAndMarksTheFile() {
     QCOMPARE(w.TCfg_Param(0)->text(), QStringLiteral("3.5"));
     QCOMPARE(w.TCfg_Param(6)->text(), QString());
     QCOMPARE(w.TCfg_Param(5)->text(), shownBefore5);
-    // Every value the load set, and every store it reset, is no longer the device's,
-    // even where the text is the same; a field without a line still is.
+    // A value the line carries exactly is the field's device value now, beside the text
+    // the load shows; every other value the load set, and every store it reset, is no
+    // longer the device's, even where the text is the same; a field without a line
+    // still holds the device's.
     QCOMPARE(w.TCfg_Param(4)->text(), QStringLiteral("50"));
-    for (int16_t i : {0, 4, 6, 25, 26, 48, 51, 53, 68, 69, 73, 81, 82, 84, 85})
+    const QList<QPair<int16_t, double>> carried = {{0, 3.5},  {4, 50},   {25, 1},  {26, 3}, {48, 1},
+                                                    {53, 1250}, {68, 5}, {73, 8000}, {81, 1}, {84, 0}};
+    for (const auto& [i, raw] : carried)
+        QVERIFY2(DeviceValues::Unchanged(i, DSModule::FieldShownText(i)) == raw, qPrintable(QString::number(i)));
+    for (int16_t i : {6, 7, 8, 51, 69, 82, 85})
         QVERIFY2(!DeviceValues::Get(i), qPrintable(QString::number(i)));
     QVERIFY(DeviceValues::IsUnchanged(5, shownBefore5));
     QCOMPARE(w.TCfg_Param(7)->text(), QStringLiteral("1e+30"));
@@ -363,6 +443,136 @@ void TestParamFileDevice::roundTripThroughTheDevice() {
             written << QString::number(r.parameterNumber);
     QCOMPARE(written.size(), parameters.size() + 1); // and the store
     QCOMPARE(QSet<QString>(written.begin(), written.end()).size(), written.size());
+}
+
+// The awkward device downloaded and saved; a second device downloaded, the file
+// loaded and uploaded: the second device holds every saved value of the first, to the
+// byte, though the fields showed them rounded.
+void TestParamFileDevice::exactValuesRestoreAnotherDevice() {
+    frmMain& w = start();
+    for (const auto& [i, value] : awkwardValues())
+        f->vp.setParameter(DSModule::GetHARTParNum(i), value);
+    QVERIFY(w.DownloadParametri(false));
+    QCOMPARE(w.TCfg_Param(0)->text(), QStringLiteral("3.3"));
+    QCOMPARE(w.TCfg_Param(2)->text(), QStringLiteral("78"));
+    QCOMPARE(w.TCfg_Param(4)->text(), QStringLiteral("0"));
+    QCOMPARE(w.CckCfg_Param(45)->checkState(), Qt::Unchecked);
+    const QList<int> parameters = savedParameters();
+    const QStringList first = deviceValues(f->vp, parameters);
+    save(w, path("device.zwp"));
+    const QString file = QString::fromLatin1(readAll(path("device.zwp")));
+    for (const char* line : {"Cfg_Param-0 = 3.35\r\n", "Cfg_Param-1 = 0.123817444\r\n",
+                             "Cfg_Param-2 = 77.7\r\n", "Cfg_Param-4 = 0.45\r\n",
+                             "Cfg_Param-6 = 21474836.47\r\n", "Cfg_Param-7 = 123456789\r\n",
+                             "Cfg_Param-9 = -0.35\r\n", "Cfg_Param-45 = 3\r\n",
+                             "Cfg_Param-26 = 15  - Feedback Linearization\r\n", "Cfg_Param-52 = 6.67\r\n"})
+        QVERIFY2(file.contains(QLatin1String(line)), line);
+    f.reset();
+    ScriptedDialogs::uninstall();
+
+    // Another positioner, with its own (factory) values, in a session of its own.
+    frmMain& second = start();
+    QVERIFY(second.DownloadParametri(false));
+    QVERIFY(deviceValues(f->vp, parameters) != first);
+    f->vp.clearJournal();
+    load(second, path("device.zwp"));
+    QCOMPARE(f->vp.journalCount(), 0);
+    QVERIFY(!FrmMsgBox::instance().isVisible());
+    // The fields show the file's numbers as a load shows them.
+    QCOMPARE(second.TCfg_Param(0)->text(), QStringLiteral("3.35"));
+    QCOMPARE(second.TCfg_Param(7)->text(), QStringLiteral("1.234568e+08"));
+    QCOMPARE(second.CckCfg_Param(45)->checkState(), Qt::Unchecked);
+
+    second.MnuUploadCompleto_Click();
+    QCOMPARE(frmOK::instance().LblStato->text(), QStringLiteral("Upload ok"));
+    QCOMPARE(deviceValues(f->vp, parameters), first);
+
+    // A linked write from a loaded source carries the file's value too (Kp to its twin).
+    load(second, path("device.zwp"));
+    f->vp.clearJournal();
+    QVERIFY(General::SendLinkedParam(0));
+    QCOMPARE(MainRoad::writes(f->vp.journal()), QStringList{QStringLiteral("128/18=3.35")});
+}
+
+// A file as the tool wrote it before it saved device values (the numbers as shown):
+// the fields show them and an upload writes them, as before; only a number a single
+// cannot carry (a sensor limit of 123456789) now reaches the device as the file has it,
+// not rounded to seven digits (123456800).
+void TestParamFileDevice::olderFileLoadsAsBefore() {
+    frmMain& w = start();
+    QVERIFY(w.DownloadParametri(false));
+    // The user curve as the linear one, each point as a single of seven digits.
+    QByteArray curve;
+    for (int k = 0; k < 16; ++k)
+        curve += QStringLiteral("Cfg_Param-%1 = %2\r\n")
+                     .arg(51 + k)
+                     .arg(QString::number(double(float((k * 10000 + 7) / 15 / 100.0)), 'g', 7))
+                     .toLatin1();
+    QVERIFY(writeFile(path("older.zwp"), curve + "Cfg_Param-0 = 3.3\r\n"
+                                         "Cfg_Param-2 = 78\r\n"
+                                         "Cfg_Param-4 = 0\r\n"
+                                         "Cfg_Param-6 = 0.50\r\n"
+                                         "Cfg_Param-7 = 123456789\r\n"
+                                         "Cfg_Param-45 = 0\r\n"
+                                         "Cfg_Param-26 = 3  - User curve\r\n"
+                                         "Cfg_Param-68 = 65536\r\n"
+                                         "Cfg_Param-69 = 5\r\n"
+                                         "Cfg_Param-81 = 2  - Double Acting\r\n"
+                                         "Cfg_Param-84 = 5  - MEDIUM\r\n"
+                                         "Cfg_Param-85 = 0  - No\r\n"));
+    load(w, path("older.zwp"));
+    QCOMPARE(w.TCfg_Param(0)->text(), QStringLiteral("3.3"));
+    QCOMPARE(w.TCfg_Param(2)->text(), QStringLiteral("78"));
+    QCOMPARE(w.CckCfg_Param(2)->checkState(), Qt::Checked);
+    QCOMPARE(w.TCfg_Param(6)->text(), QStringLiteral("0.5"));
+    QCOMPARE(w.CckCfg_Param(45)->checkState(), Qt::Unchecked);
+    QCOMPARE(DSModule::GetData_CmbCfg_Param(26), 3);
+    QCOMPARE(DSModule::GetUserCurvePoint(2), 6.67f);
+    // A mask the file holds as not defined stays so: the Data Check names it.
+    QCOMPARE(DSModule::GetDigOutCfg(1), DSModule::kDigOutCfgUndefined);
+    QCOMPARE(*ParamTransfer::DataCheckFailure(*w.ConfigurationValues(), false),
+             QStringLiteral("Parameter <Digital OUT 1> NOT defined!"));
+    DSModule::SetDigOutCfg(1, 0);
+
+    f->vp.clearJournal();
+    w.MnuUploadCompleto_Click();
+    QCOMPARE(frmOK::instance().LblStato->text(), QStringLiteral("Upload ok"));
+    const auto device = [&](int16_t i) { return wireValue(*f->vp.parameter(DSModule::GetHARTParNum(i))); };
+    QCOMPARE(device(0), wireValue(VpParameter::ofFloat(3.3f)));
+    QCOMPARE(device(2), wireValue(VpParameter::ofFloat(78.0f)));
+    QCOMPARE(device(4), wireValue(VpParameter::ofFloat(0.0f)));
+    QCOMPARE(device(6), wireValue(VpParameter::ofInt32(50)));
+    QCOMPARE(device(7), wireValue(VpParameter::ofInt32(123456789)));
+    QCOMPARE(device(45), wireValue(VpParameter::ofByte(0)));
+    QCOMPARE(device(26), wireValue(VpParameter::ofByte(3)));
+    QCOMPARE(device(69), wireValue(VpParameter::ofInt32(5)));
+    for (int k = 0; k < 16; ++k)
+        QCOMPARE(device(int16_t(51 + k)), wireValue(VpParameter::ofInt32((k * 10000 + 7) / 15)));
+}
+
+// A field the user changed is saved as typed, beside the exact device values of the
+// others; the file brings the typed value to the device.
+void TestParamFileDevice::changedFieldIsSavedAsTyped() {
+    frmMain& w = start();
+    for (const auto& [i, value] : awkwardValues())
+        f->vp.setParameter(DSModule::GetHARTParNum(i), value);
+    QVERIFY(w.DownloadParametri(false));
+    w.TCfg_Param(0)->setText(QStringLiteral("3.456"));
+    w.TCfg_Param(9)->setText(QStringLiteral("-0.30"));
+    save(w, path("typed.zwp"));
+    const QString file = QString::fromLatin1(readAll(path("typed.zwp")));
+    for (const char* line : {"Cfg_Param-0 = 3.456\r\n", "Cfg_Param-9 = -0.30\r\n",
+                             "Cfg_Param-2 = 77.7\r\n", "Cfg_Param-45 = 3\r\n"})
+        QVERIFY2(file.contains(QLatin1String(line)), line);
+
+    load(w, path("typed.zwp"));
+    w.MnuUploadCompleto_Click();
+    QCOMPARE(frmOK::instance().LblStato->text(), QStringLiteral("Upload ok"));
+    const auto device = [&](int16_t i) { return wireValue(*f->vp.parameter(DSModule::GetHARTParNum(i))); };
+    QCOMPARE(device(0), wireValue(VpParameter::ofFloat(3.456f)));
+    QCOMPARE(device(9), wireValue(VpParameter::ofInt32(-6)));
+    QCOMPARE(device(2), wireValue(VpParameter::ofFloat(77.7f)));
+    QCOMPARE(device(45), wireValue(VpParameter::ofByte(3)));
 }
 
 void TestParamFileDevice::everyLineEndLoadsAlike_data() {

@@ -2,10 +2,14 @@
 //
 // Properties: a refused file stages nothing and says why; an accepted file names at
 // least one saved index, every curve point it stages is finite, every mask is 0..65535 or
-// "not defined" (65536), every size and option code is one the windows offer or -1.
+// "not defined" (65536), every size and option code is one the windows offer or -1,
+// every device value a line carries is one its wire type holds and reads back from the
+// text a save would write for it.
 #include "fuzz_target.h"
 
 #include "catalogue/dsmodule_binding.h"
+#include "catalogue/dsmodule_catalogue.h"
+#include "catalogue/gestgen.h"
 #include "catalogue/paramfile.h"
 
 #include <QCoreApplication>
@@ -34,6 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (loaded.point[i]) FUZZ_CHECK(std::isfinite(*loaded.point[i]), "a curve point that is not finite");
         if (loaded.mask[i])
             FUZZ_CHECK(*loaded.mask[i] >= 0 && *loaded.mask[i] <= 65536, "an output mask out of its range");
+    }
+    for (int16_t i = 0; i < ParamFile::IndexCount; ++i) {
+        const auto device = loaded.device[size_t(i)];
+        if (!device) continue;
+        const DSModule::CatalogueRow& row = *DSModule::Row(i);
+        FUZZ_CHECK(std::isfinite(*device), "a device value that is not finite");
+        if (row.wire != ParamWireType::F)
+            FUZZ_CHECK(*device == std::floor(*device) && std::fabs(*device) <= 2147483648.0,
+                       "a device value of an integer row that is no 32-bit integer");
+        const std::optional<QString> text = DSModule::RawFieldText(row, *device);
+        FUZZ_CHECK(text && DSModule::RawOfFieldNumber(row, GestGen::ValDouble(*text)) == device,
+                   "a device value that does not come back from its own text");
     }
     if (const auto size = loaded.code[84])
         FUZZ_CHECK(*size == -1 || DSModule::IsActSizeCode(*size), "a size code the slider does not have");
