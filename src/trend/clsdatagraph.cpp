@@ -268,6 +268,30 @@ double clsDataGraph::GetXMax() const {
     return Curve(m_baseCurve).MaxValue;
 }
 
+bool clsDataGraph::HeldXRange(double& lo, double& hi) const {
+    if (!hasData() || m_numPunti <= 0) return false;
+    const bool byTime = m_baseCurve == 0;
+    const std::vector<double>& xs = m_curves[validCurve(m_baseCurve) ? m_baseCurve : 0].Data;
+    if (xs.empty()) return false;
+    const double ofs = byTime ? double(m_timeOffset) : 0.0;
+    // The oldest held sample sits in the write slot once the ring has wrapped.
+    const int start = m_wrapped ? m_writeIndex : 0;
+    bool seen = false;
+    for (int i = 0; i < m_numPunti; ++i) {
+        const size_t slot = size_t((start + i) % std::max<int>(m_maxPunti, 1));
+        if (slot >= xs.size()) continue;
+        const double x = double(roundWhole(xs[slot] + ofs));
+        if (!seen) {
+            lo = hi = x;
+            seen = true;
+        } else {
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+    }
+    return seen;
+}
+
 void clsDataGraph::ZoomAll() {
     m_refresh = true;
     m_resumeIndex = -1;

@@ -123,6 +123,9 @@ public:
     // smallest and largest value of the base curve.
     double GetXMin() const;
     double GetXMax() const;
+    // The X range of the samples held now, whatever was drawn (time offset included while
+    // the set draws against time, each X rounded to whole units); false when it holds none.
+    bool HeldXRange(double& lo, double& hi) const;
     int64_t MaxTime() const { return m_maxTime; }
 
     // Refresh := true and the next pass starts at the oldest sample; no drawing.

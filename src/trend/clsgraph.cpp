@@ -396,9 +396,29 @@ double clsGraph::boundedSpan(double w, double wMin) {
     return w;
 }
 
+void clsGraph::takeHeldExtents() {
+    double lo0 = 0, hi0 = 0, lo1 = 0, hi1 = 0;
+    const bool live = m_sets[0].HeldXRange(lo0, hi0);
+    const bool compared = m_sets[1].HeldXRange(lo1, hi1);
+    double lo = 0, hi = 0;
+    if (live && compared) {
+        lo = std::min(lo0, lo1);
+        hi = std::max(hi0, hi1);
+    } else if (live) {
+        lo = lo0;
+        hi = hi0;
+    } else if (compared) {
+        lo = lo1;
+        hi = hi1;
+    }
+    m_xMin = roundWhole(lo);
+    m_xMax = roundWhole(hi);
+}
+
 void clsGraph::ZoomAll(double wMin) {
     if (!m_pic) return;
     Trend::CanvasPass pass(m_pic);
+    takeHeldExtents();
     m_pic->SetScaleTop(kFullTop);
     m_pic->SetScaleHeight(kFullHeight);
     const double w = boundedSpan(double(m_xMax) - double(m_xMin), wMin);
@@ -433,8 +453,9 @@ void clsGraph::fitX(double xmin, double w) {
 void clsGraph::ZoomAllHor(double wMin) {
     if (!m_pic) return;
     Trend::CanvasPass pass(m_pic);
-    const double xmin = m_sets[0].GetXMin();
-    const double xmax = m_sets[0].GetXMax();
+    takeHeldExtents();
+    double xmin = 0, xmax = 0;
+    m_sets[0].HeldXRange(xmin, xmax); // the live set's own samples
     fitX(xmin, boundedSpan(xmax - xmin, wMin));
     m_needGrid = true;
     for (clsDataGraph& set : m_sets) set.ZoomAllHor();
@@ -444,6 +465,7 @@ void clsGraph::ZoomAllHor(double wMin) {
 void clsGraph::ZoomStartTime(double wMin) {
     if (!m_pic) return;
     Trend::CanvasPass pass(m_pic);
+    takeHeldExtents();
     fitX(double(m_xMin), boundedSpan(double(m_xMax) - double(m_xMin), wMin));
     m_sets[0].ZoomStartTime();
     // A full redraw: the grid clears the picture, so both sets must draw all their points

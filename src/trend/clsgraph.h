@@ -132,6 +132,8 @@ public:
     void RefreshView();
     void DisegnaCurve();
     void DisegnaGriglia();
+    // The zoom-all family fits to the samples held now (XMin and XMax are taken from them
+    // first), so a fit right after points were added, loaded or cleared shows them.
     void ZoomAll(double wMin);
     void ZoomAllVert();
     void ZoomAllHor(double wMin);
@@ -212,6 +214,9 @@ private:
     static bool validRow(int n) { return n >= 0 && n < kUnitsRows; }
     static bool validSet(int n) { return n == 0 || n == 1; }
     static double boundedSpan(double w, double wMin);
+    // XMin and XMax from the samples both sets hold now: one set's range when the other
+    // holds none, else both; 0 and 0 when neither holds any.
+    void takeHeldExtents();
     // ScaleWidth w, then ScaleLeft xmin less a margin of "100.0%" on each side.
     void fitX(double xmin, double w);
 

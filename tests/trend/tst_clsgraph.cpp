@@ -274,14 +274,14 @@ private slots:
 
     // ZoomAll: the full vertical view, X from XMin less the width of "100.00%" over the data
     // span (at least Wmin) plus the widths of "100.00%" and "10.00bar", both measured at the
-    // data span; the extents are those of the last drawing.
+    // data span; the extents are those of the samples held, drawn or not.
     void zoomAllMargins() {
         View v;
         v.pic.SetScale(0, 4000, 1000, -100);
         for (int t = 1000; t <= 9000; t += 1000) v.add(0, t, 1, 1);
-        v.g.ZoomAll(4000); // no drawing since the points came: the old extents (0, 0)
-        QCOMPARE(v.pic.ScaleLeft(), 0 - 7 * 6 * 4000.0 / 800);
-        v.g.ZoomAll(4000);
+        v.g.ZoomAll(4000); // no drawing since the points came: they are fitted all the same
+        QCOMPARE(v.g.XMin(), int64_t(1000));
+        QCOMPARE(v.g.XMax(), int64_t(9000));
         QCOMPARE(v.pic.ScaleTop(), 10500.0);
         QCOMPARE(v.pic.ScaleHeight(), -11000.0);
         QCOMPARE(v.pic.ScaleLeft(), 1000 - 420.0); // 7 characters at 8000 / 800 units a pixel
@@ -303,6 +303,44 @@ private slots:
         v.g.ZoomAllVert();
         QCOMPARE(v.pic.ScaleTop(), 10500.0);
         QCOMPARE(v.pic.ScaleWidth(), 1000.0);
+    }
+
+    // The fit follows the samples held at the moment it is asked for, not the last drawing:
+    // after a Clear of a trend that filled the ring, after points added past the ring, and
+    // with a comparison set that carries its time offset.
+    void zoomFitsTheHeldSamples_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<double>("left");  // the view's left edge plus its margin
+        QTest::addColumn<double>("width"); // the view's width less its margins
+        QTest::newRow("clear after a long run") << "clear" << 0.0 << 30000.0;
+        QTest::newRow("points past the ring") << "more" << 520000.0 << 79000.0;
+        QTest::newRow("comparison from 500 s") << "compare" << 0.0 << 560100.0;
+    }
+    void zoomFitsTheHeldSamples() {
+        QFETCH(QString, action);
+        QFETCH(double, left);
+        QFETCH(double, width);
+        View v;
+        v.g.CurveSet(0)->SetMaxPunti(80);
+        for (int t = 0; t <= 135000; t += 1000) v.add(0, t, 1, 1);
+        v.g.RefreshView(); // the drawing saw 56..135 s
+        if (action == QStringLiteral("clear")) {
+            v.g.Clear();
+        } else if (action == QStringLiteral("more")) {
+            for (int t = 136000; t <= 599000; t += 1000) v.add(0, t, 1, 1);
+        } else {
+            v.g.SetTimeOffset(100, 1);
+            for (int t = 500000; t <= 560000; t += 1000) v.add(1, t, 1, 1);
+            v.g.CurveSet(0)->Clear();
+            v.add(0, 0, 1, 1);
+        }
+        v.g.ZoomStartTime(30000);
+        const double m = 6 * 6 * width / 800; // "100.0%" measured at the span itself
+        QCOMPARE(v.pic.ScaleLeft() + m, left);
+        QCOMPARE(v.pic.ScaleWidth() - 2 * m, width);
+        v.g.ZoomAll(30000);
+        QCOMPARE(double(v.g.XMin()), left);
+        QCOMPARE(double(v.g.XMax() - v.g.XMin()), action == QStringLiteral("clear") ? 0.0 : width);
     }
 
     // ZoomStartTime fits X from the extents and ends with a full redraw: the comparison set

@@ -3,7 +3,8 @@
 // Graph Compare through the menu, the zoom buttons, a zoom drag on the plot, the arrow
 // keys handed to the view once (consumed on the plot and the buttons only) while the
 // characters that share their old codes pan nothing, and the File menu walked with the
-// arrows.
+// arrows, and the view's time span after Load Values, Graph Compare and a Start after a
+// run longer than the sample ring.
 #include "trend/frmgraf.h"
 
 #include "console/frmmain.h"
@@ -28,6 +29,18 @@
 using MainRoad::Fixture;
 
 namespace {
+
+// A values file of points from t0 to t1 ms, one every 62 ms, with the design boxes.
+void writeValues(const QString& path, int t0, int t1) {
+    ValuesFile::Header header;
+    header.deadBand = 50;
+    header.boxes[1] = {1, 0xFF0000};
+    header.boxes[2] = {1, 0x0000FF};
+    std::vector<ValuesFile::Sample> points;
+    for (int t = t0; t <= t1; t += 62)
+        points.push_back({t, 4000 + t % 1000, 5000, 100, 200, -300, 0, 0});
+    QVERIFY(!ValuesFile::Write(path, header, points));
+}
 
 void mouse(QWidget& w, QEvent::Type type, Qt::MouseButton button, QPoint at, Qt::MouseButtons held) {
     QMouseEvent e(type, QPointF(at), w.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
@@ -112,6 +125,51 @@ private slots:
         mouse(*g().PicCrv, QEvent::MouseButtonRelease, Qt::LeftButton, b, Qt::NoButton);
         QCOMPARE(plot().ScaleLeft(), left);
         QCOMPARE(plot().ScaleWidth(), width);
+    }
+
+    // What was loaded or started is in view, and the view is not much wider: after Load
+    // Values of a two-minute file or of one that starts at 500 s, Graph Compare of that
+    // file (its time offset of 100 ms included), and Start after a run of 135 s, longer
+    // than the ring holds (a new trend from 0 s in a view of 30 s).
+    void viewAfterLoadCompareAndStart_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("from"); // ms, the file's or the shown trend's first time
+        QTest::addColumn<int>("to");
+        QTest::newRow("Load Values, two minutes") << "load" << 0 << 120000;
+        QTest::newRow("Load Values from 500 s") << "load" << 500000 << 560000;
+        QTest::newRow("Graph Compare from 500 s") << "compare" << 500100 << 560100;
+        QTest::newRow("Start after 135 s") << "start" << 0 << 30000;
+    }
+    void viewAfterLoadCompareAndStart() {
+        QFETCH(QString, action);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        ScriptedDialogs& dialogs = ScriptedDialogs::install();
+        g().CmdClear_Click();
+        g().CmdZall_Click();
+        if (action == QStringLiteral("start")) {
+            TrendSample sample{};
+            for (int i = 0; i * 62.4 <= 135000; ++i) {
+                sample[0] = int32_t(i * 62.4);
+                g().AddPoint(sample);
+            }
+            g().Grafico().RefreshView(); // as the trend tick draws
+            QVERIFY(g().Grafico().CurveSet(0)->Wrapped());
+            QVERIFY(!g().bGraphRunning());
+            g().CmdStartGraf_Click();
+            QVERIFY(g().bGraphRunning());
+        } else {
+            const QString path = dir.filePath(QStringLiteral("span.txt"));
+            writeValues(path, action == QStringLiteral("compare") ? from - 100 : from,
+                        action == QStringLiteral("compare") ? to - 100 : to);
+            dialogs.openAnswers.push_back(path);
+            (action == QStringLiteral("load") ? g().MnuLoadValues : g().MnuMergeValues)->trigger();
+        }
+        const double left = plot().ScaleLeft(), right = left + plot().ScaleWidth();
+        QVERIFY2(left <= from && right >= to && plot().ScaleWidth() < 1.25 * (to - from),
+                 qPrintable(QStringLiteral("view %1 .. %2 ms").arg(left).arg(right)));
+        if (g().bGraphRunning()) g().CmdStartGraf_Click();
+        QVERIFY(!g().bGraphRunning());
     }
 
     // The four arrow keys pan the view one step each, once, wherever the focus is; "%",
