@@ -165,12 +165,17 @@ frmChPwd::frmChPwd(QWidget* parent) : QDialog(parent) {
         grid->addWidget(label, i, 0);
         grid->addWidget(txtPassword[i], i, 1);
     }
+    LbErr = new QLabel(this);
+    LbErr->setObjectName(QStringLiteral("LbErr"));
+    LbErr->setWordWrap(true);
+    LbErr->hide();
     CmdOK = button(this, QStringLiteral("CmdOK"), QStringLiteral("OK"));
     CmdOK->setDefault(true);
     CmdCancel = button(this, QStringLiteral("CmdCancel"), QStringLiteral("Cancel"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addWidget(LbErr);
     layout->addLayout(buttonRow(CmdOK, CmdCancel));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -191,7 +196,13 @@ void frmChPwd::clearBoxes() {
 
 void frmChPwd::hideAndForget() {
     clearBoxes();
+    showRefusal(QString());
     hide();
+}
+
+void frmChPwd::showRefusal(const QString& text) {
+    LbErr->setText(text);
+    LbErr->setVisible(!text.isEmpty());
 }
 
 void frmChPwd::CmdOK_Click() {
@@ -209,9 +220,16 @@ void frmChPwd::CmdOK_Click() {
         General::MsgBoxMessage(Login::notSavedText(), MsgExclamation, windowTitle(), true);
         return;
     }
-    if (check == Login::ChangeCheck::WrongPassword) {
-        txtPassword[0]->setFocus();
-        txtPassword[0]->selectAll();
+    // The box to mend gets the focus with its text selected; the window says what is wrong,
+    // besides the event-list line.
+    const int box = check == Login::ChangeCheck::WrongPassword ? 0
+                    : check == Login::ChangeCheck::TooShort    ? 1
+                    : check == Login::ChangeCheck::RetypeDiffers ? 2
+                                                                 : -1;
+    if (box >= 0) {
+        txtPassword[box]->setFocus();
+        txtPassword[box]->selectAll();
+        showRefusal(Login::changeCheckText(check));
     }
     General::MsgBoxMessage(Login::changeCheckText(check), Login::changeCheckStyle(check), windowTitle(),
                            true);
@@ -226,6 +244,7 @@ void frmChPwd::Form_Activate() {
     setWindowTitle(QStringLiteral("Change Password  (Pwd Level: ") +
                    QString::number(programState().PasswordLevel) + QLatin1Char(')'));
     clearBoxes();
+    showRefusal(QString());
     txtPassword[0]->setFocus();
 }
 

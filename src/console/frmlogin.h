@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -50,8 +51,11 @@ protected:
 private:
     void clearBoxes();
     void hideAndForget();
+    // Why the change was refused, in the window itself (empty and hidden otherwise).
+    void showRefusal(const QString& text);
 
     QLineEdit* txtPassword[3];
+    QLabel* LbErr;
     QPushButton* CmdOK;
     QPushButton* CmdCancel;
 };

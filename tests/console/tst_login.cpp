@@ -597,6 +597,16 @@ void TestLogin::changePassword() {
     }
     if (message.endsWith(QStringLiteral("Wrong Password")))
         QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtPassword_0"))->selectedText(), oldPassword);
+    if (message.endsWith(QStringLiteral("Error retyping password")))
+        QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtPassword_2"))->selectedText(), retyped);
+    // A refusal that leaves the window open is said in the window too; the next
+    // activation starts without it.
+    auto* refusal = w->findChild<QLabel*>(QStringLiteral("LbErr"));
+    QVERIFY(refusal);
+    QCOMPARE(refusal->isVisible(), staysOpen);
+    QCOMPARE(refusal->text(), staysOpen ? message.mid(5) : QString());
+    w->Form_Activate();
+    QVERIFY(refusal->text().isEmpty() && refusal->isHidden());
 }
 
 void TestLogin::changePasswordWindow() {
