@@ -8,7 +8,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 void PortComboBox::showPopup() {
@@ -31,9 +33,17 @@ FrmSelezione::FrmSelezione(QWidget* parent) : QDialog(parent) {
     CmbModalita = new QComboBox(FrameComPort);
     CmbModalita->setObjectName(QStringLiteral("CmbModalita"));
     CmbModalita->addItems({QStringLiteral("RS232"), QStringLiteral("HART Modem")});
-    auto* portRow = new QHBoxLayout(FrameComPort);
+    auto* portRow = new QHBoxLayout;
     portRow->addWidget(CmbPorta);
     portRow->addWidget(CmbModalita);
+    LbNoPort = new QLabel(NoPortText(), FrameComPort);
+    LbNoPort->setObjectName(QStringLiteral("LbNoPort"));
+    LbNoPort->setWordWrap(true);
+    LbNoPort->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LbNoPort->setMinimumWidth(LbNoPort->fontMetrics().averageCharWidth() * 50);
+    auto* portFrame = new QVBoxLayout(FrameComPort);
+    portFrame->addLayout(portRow);
+    portFrame->addWidget(LbNoPort);
 
     FrameOptions = new QGroupBox(QStringLiteral("Options"), this);
     FrameOptions->setObjectName(QStringLiteral("FrameOptions"));
@@ -53,8 +63,10 @@ FrmSelezione::FrmSelezione(QWidget* parent) : QDialog(parent) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(CmdConferma, &QPushButton::clicked, this, &FrmSelezione::CmdConferma_Click);
-    connect(CmbPorta, &PortComboBox::popupAboutToShow, this,
-            [this] { SerialUtil::RefillComPortList(*CmbPorta, kMaxPort); });
+    connect(CmbPorta, &PortComboBox::popupAboutToShow, this, [this] {
+        SerialUtil::RefillComPortList(*CmbPorta, kMaxPort);
+        showNoPortLine();
+    });
     // Enter anywhere in the window presses OK: the window sees the keys first.
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
@@ -62,8 +74,21 @@ FrmSelezione::FrmSelezione(QWidget* parent) : QDialog(parent) {
     load();
 }
 
+QString FrmSelezione::NoPortText() {
+    return QStringLiteral("No serial port was found. To use one, map its device to a COM number in the "
+                          "settings file %1, group [Ports] (for example COM5=/dev/ttyUSB0; see the "
+                          "README, \"Serial ports on Linux\"), then open this list again.")
+        .arg(QSettings().fileName());
+}
+
+void FrmSelezione::showNoPortLine() {
+    const bool none = CmbPorta->count() == 1 && CmbPorta->itemText(0) == SerialUtil::kNoPort;
+    LbNoPort->setVisible(none);
+}
+
 void FrmSelezione::load() {
     SerialUtil::FillComPortList(*CmbPorta, kMaxPort);
+    showNoPortLine();
     programState().CommSetupCancelled = true;
 
     CmbModalita->setCurrentIndex(Settings::ReadComMode());

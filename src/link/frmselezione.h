@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 
 // The port list: opening its drop-down first lists the present ports again.
@@ -36,6 +37,11 @@ public:
     QGroupBox* FrameOptions = nullptr;
     QCheckBox* CkAutoComm = nullptr;
     QPushButton* CmdConferma = nullptr;
+    // Shown while the port list holds only "NOPORT": how to map a serial port.
+    QLabel* LbNoPort = nullptr;
+
+    // The text of LbNoPort.
+    static QString NoPortText();
 
 protected:
     bool event(QEvent* e) override;
@@ -43,5 +49,6 @@ protected:
 
 private:
     void load();
+    void showNoPortLine();
     void CmdConferma_Click();
 };

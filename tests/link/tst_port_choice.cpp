@@ -13,6 +13,7 @@
 #include "virtual_positioner.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryFile>
@@ -56,6 +57,7 @@ private slots:
 
     void listHoldsPresentPortsThenNoPort();
     void dropDownRefillKeepsTheSelectedPort();
+    void noPortSaysHowToMapOne();
     void loadShowsTheSavedChoice_data();
     void loadShowsTheSavedChoice();
     void okStoresTheChoice_data();
@@ -150,6 +152,27 @@ void TestPortChoice::dropDownRefillKeepsTheSelectedPort() {
     window.CmbPorta->hidePopup();
     QVERIFY(window.CmbPorta->findText(QStringLiteral("COM5")) < 0);
     QCOMPARE(window.CmbPorta->currentIndex(), 0);
+}
+
+// With no serial port at all the window says so and how to map one; the line goes when
+// a port appears and the list is opened again.
+void TestPortChoice::noPortSaysHowToMapOne() {
+    for (int n = 1; n <= FrmSelezione::kMaxPort; ++n)
+        configure(n, kMissing);
+    FrmSelezione window;
+    window.show();
+    QCOMPARE(entries(*window.CmbPorta), QStringList{QStringLiteral("NOPORT")});
+    QVERIFY(window.LbNoPort->isVisible());
+    const QString text = window.LbNoPort->text();
+    QVERIFY2(text.startsWith(QStringLiteral("No serial port was found.")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("group [Ports]")));
+    QVERIFY(text.contains(QSettings().fileName()));
+
+    configure(5, vp5_->toolPath());
+    window.CmbPorta->showPopup();
+    window.CmbPorta->hidePopup();
+    QVERIFY(window.CmbPorta->findText(QStringLiteral("COM5")) >= 0);
+    QVERIFY(window.LbNoPort->isHidden());
 }
 
 void TestPortChoice::loadShowsTheSavedChoice_data() {
