@@ -222,8 +222,8 @@ void frmChPwd::CmdOK_Click() {
     }
     // The box to mend gets the focus with its text selected; the window says what is wrong,
     // besides the event-list line.
-    const int box = check == Login::ChangeCheck::WrongPassword ? 0
-                    : check == Login::ChangeCheck::TooShort    ? 1
+    const int box = check == Login::ChangeCheck::WrongPassword   ? 0
+                    : check == Login::ChangeCheck::TooShort      ? 1
                     : check == Login::ChangeCheck::RetypeDiffers ? 2
                                                                  : -1;
     if (box >= 0) {

@@ -28,6 +28,7 @@
 #include "link/hart_request_seam.h"
 #include "link/program_state.h"
 #include "link/util.h"
+#include "platform/porterror.h"
 #include "platform/qvlib.h"
 #include "tools/config_windows.h"
 #include "tools/curve_tables.h"
@@ -65,6 +66,18 @@ constexpr double ValidZoneLow = 100.0;
 constexpr double ValidZoneHigh = 4000.0;
 
 const QString SetupPosSensWindow = QStringLiteral("FrmSetupPosSens");
+
+// The port message with a second line: why the port did not open and where the log is.
+QString portRefusalText(const ProgramState& s) {
+    const qvlib::OpenFailure failure = qvlib::lastOpenFailure();
+    const QString cause =
+        failure.error != qvlib::PortError::None
+            ? qvlib::openFailureText(failure)
+            : QStringLiteral("COM%1: the port's settings could not be set").arg(s.ComPortNumber);
+    return WrongPortText + u'\n' + cause +
+           QStringLiteral(". The log file %1 holds the details.")
+               .arg(QDir::toNativeSeparators(s.LogFilePath));
+}
 
 } // namespace
 
@@ -225,7 +238,7 @@ void frmMain::Form_Load() {
     startupStep(14);
     InizializzaSeriale();
     if (s.ComPortNumber >= 1 && s.ComPortHandle < 0) {
-        startupFatal(WrongPortText);
+        startupFatal(portRefusalText(s));
         return;
     }
 

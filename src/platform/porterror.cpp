@@ -83,6 +83,12 @@ QString openFailureText(const OpenFailure& failure) {
     text += QStringLiteral(": ") + portErrorText(failure.error);
     if (failure.error == PortError::PermissionDenied) {
         const QString group = failure.deviceGroup.isEmpty() ? QStringLiteral("dialout") : failure.deviceGroup;
+        if (group == QLatin1String("root") || group == QLatin1String("0")) {
+            // Joining root is no remedy: the node itself needs a group users may join.
+            return text + QStringLiteral("; the device belongs to the group root: its permissions must be "
+                                         "changed, for example by a udev rule that gives it the group "
+                                         "dialout (then join dialout)");
+        }
         text +=
             QStringLiteral("; the device belongs to the group %1: join it (sudo adduser $USER %1) and log "
                            "in again")

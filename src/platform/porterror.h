@@ -39,7 +39,9 @@ struct OpenFailure {
 
 // The failure of the most recent OpenPort call; error None after a success.
 OpenFailure lastOpenFailure();
-// One line for the log, e.g. "COM5 (/dev/ttyUSB0): permission denied ...".
+// One line for the log and the start-up message, e.g. "COM5 (/dev/ttyUSB0): permission
+// denied ..." with the remedy (the group to join; for a node of the group root, that its
+// permissions must be changed).
 QString openFailureText(const OpenFailure& failure);
 
 // Used by OpenPort only.

@@ -15,6 +15,7 @@
 #include "link/portlink.h"
 #include "link/program_state.h"
 #include "link/requestengine.h"
+#include "platform/qvlib.h"
 #include "test_env.h"
 #include "virtual_positioner.h"
 
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -293,7 +295,9 @@ private slots:
 
         QCOMPARE(h->warnings.size(), 1);
         QCOMPARE(h->warnings[0].title, title);
-        QCOMPARE(h->warnings[0].text, message);
+        // The message as it stands; the port's carries the cause on a second line.
+        QCOMPARE(h->warnings[0].text.section(u'\n', 0, 0), message);
+        QCOMPARE(h->warnings[0].text.contains(u'\n'), lastStep == 14);
         QVERIFY(!h->warnings[0].windowVisible); // hidden before the box
         QVERIFY(!w.isVisible());
         QStringList numbers;
@@ -312,6 +316,59 @@ private slots:
         QVERIFY(w.ProcessEnded());
         QVERIFY(!General::OperationBusy(OpExit));
         QCOMPARE(programState().ComPortHandle, -1);
+    }
+
+    // A port that does not open: the message's second line names the port, its path and
+    // the cause, with the remedy, and where the log file is.
+    void portRefusalSaysWhy_data() {
+        QTest::addColumn<QString>("path"); // "" = the virtual positioner's, held by another user
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing path") << "/nonexistent/ttyX"
+                                      << "no such device";
+        QTest::newRow("not a terminal") << "regular file"
+                                        << "not a serial port";
+        // Refused even to the super-user; the node's group is root.
+        QTest::newRow("permission denied, group root")
+            << "/sys/devices/system/cpu/online"
+            << "permission denied; the device belongs to the group root: its permissions must be "
+               "changed, for example by a udev rule";
+        QTest::newRow("busy") << ""
+                              << "port busy (used by another program)";
+    }
+    void portRefusalSaysWhy() {
+        QFETCH(QString, path);
+        QFETCH(QString, cause);
+        constexpr int port = 11;
+        QTemporaryFile regular;
+        int32_t holder = -1;
+        if (path.isEmpty()) {
+            path = vp.toolPath();
+            int32_t in = 8192, out = 1024;
+            QCOMPARE(qvlib::OpenPort(holder, int16_t(VpCom), in, out), qvlib::kPortOk);
+        } else if (path == QStringLiteral("regular file")) {
+            QVERIFY(regular.open());
+            path = regular.fileName();
+        } else if (path.startsWith(QStringLiteral("/sys/"))) {
+            QFile probe(path);
+            if (!probe.exists() || probe.open(QIODevice::ReadWrite))
+                QSKIP("no node here that refuses to be opened for writing");
+        }
+        QSettings().setValue(QStringLiteral("Ports/COM%1").arg(port), path);
+        h->choice = {true, ComModeRS232, port, true};
+        frmMain& w = h->make();
+        w.Form_Load();
+        if (holder >= 0) qvlib::ClosePort(holder);
+
+        QCOMPARE(h->warnings.size(), 1);
+        const QStringList lines = h->warnings[0].text.split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QStringLiteral("WRONG Quorvin communication port."));
+        const QString expected = QStringLiteral("COM%1 (%2): ").arg(port).arg(path) + cause;
+        QVERIFY2(lines[1].startsWith(expected), qPrintable(lines[1]));
+        QVERIFY2(lines[1].endsWith(QStringLiteral("The log file %1 holds the details.").arg(h->logPath())),
+                 qPrintable(lines[1]));
+        QVERIFY(!lines[1].contains(QStringLiteral("adduser $USER root")));
+        QTRY_COMPARE_WITH_TIMEOUT(h->endCalls, 1, 5000);
     }
 
     void closingTheDialogEndsSilently() {

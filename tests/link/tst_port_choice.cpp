@@ -8,6 +8,7 @@
 #include "link/program_state.h"
 #include "link/serialutil.h"
 #include "link_fixture.h"
+#include "platform/porterror.h"
 #include "platform/qvlib.h"
 #include "test_env.h"
 #include "virtual_positioner.h"
@@ -71,6 +72,8 @@ private slots:
     void noPortOpensNothing();
     void openFailureSaysWhy_data();
     void openFailureSaysWhy();
+    void permissionRemedyFollowsTheGroup_data();
+    void permissionRemedyFollowsTheGroup();
 
 private:
     void configure(int n, const QString& path) { LinkFixture::configurePort(n, path); }
@@ -393,6 +396,47 @@ void TestPortChoice::openFailureSaysWhy() {
         QVERIFY2(log[1].contains(QStringLiteral("dialout")), qPrintable(log[1]));
     QCOMPARE(LinkFixture::eventTexts(),
              QStringList({QStringLiteral("War: ") + log[0], QStringLiteral("War: ") + log[1]}));
+}
+
+// The remedy for a refused node: join its group, but never root: a node of the group
+// root needs other permissions (a udev rule).
+void TestPortChoice::permissionRemedyFollowsTheGroup_data() {
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("remedy");
+    QTest::addColumn<QString>("never");
+    QTest::newRow("dialout") << "dialout"
+                             << "; the device belongs to the group dialout: join it (sudo adduser $USER "
+                                "dialout) and log in again"
+                             << "normally";
+    QTest::newRow("another group") << "uucp"
+                                   << "join it (sudo adduser $USER uucp) and log in again (serial ports "
+                                      "normally belong to dialout)"
+                                   << "udev";
+    QTest::newRow("group unknown") << ""
+                                   << "join it (sudo adduser $USER dialout)"
+                                   << "udev";
+    QTest::newRow("root") << "root"
+                          << "; the device belongs to the group root: its permissions must be changed, for "
+                             "example by a udev rule that gives it the group dialout (then join dialout)"
+                          << "adduser";
+    QTest::newRow("root by number") << "0"
+                                    << "its permissions must be changed"
+                                    << "adduser";
+}
+
+void TestPortChoice::permissionRemedyFollowsTheGroup() {
+    QFETCH(QString, group);
+    QFETCH(QString, remedy);
+    QFETCH(QString, never);
+    qvlib::OpenFailure failure;
+    failure.error = qvlib::PortError::PermissionDenied;
+    failure.portNumber = 33;
+    failure.path = QStringLiteral("/dev/ttyUSB0");
+    failure.deviceGroup = group;
+    const QString text = qvlib::openFailureText(failure);
+    QVERIFY2(text.startsWith(QStringLiteral("COM33 (/dev/ttyUSB0): permission denied")), qPrintable(text));
+    QVERIFY2(text.contains(remedy), qPrintable(text));
+    QVERIFY2(!text.contains(never), qPrintable(text));
 }
 
 QTEST_MAIN(TestPortChoice)
