@@ -1,5 +1,6 @@
 #include "catalogue/dsmodule_lists.h"
 
+#include "catalogue/device_values.h"
 #include "catalogue/dsmodule_texts.h"
 #include "console/general_firmware.h"
 #include "link/program_state.h"
@@ -153,6 +154,14 @@ void SetData_CmbCfg_Param(int16_t index, int32_t code) {
         return;
     }
     ListSelectCode(box, index, code);
+}
+
+int32_t CurrentServiceMode() {
+    const int32_t selected = GetData_CmbCfg_Param(kIdxServiceMode);
+    if (selected >= 0) return selected;
+    if (const std::optional<DeviceValues::Held> held = DeviceValues::Get(kIdxServiceMode))
+        return int32_t(held->raw);
+    return selected;
 }
 
 QString ListErrorText(ListError error, int16_t index) {

@@ -49,6 +49,12 @@ int32_t GetData_CmbCfg_Param(int16_t index);
 // code's text. A missing box is logged and posted to the event list.
 void SetData_CmbCfg_Param(int16_t index, int32_t code);
 
+// The service mode the positioner is in, for everything that depends on it (the
+// access rules, the editor's row 47): the code selected in the service-mode list, or,
+// when the list holds no entry for it (below level 2 it offers no fixed mode), the
+// mode the device gave last; -1 when neither is known.
+int32_t CurrentServiceMode();
+
 // The same rules on a given box.
 QString ListShownText(const QComboBox* box);
 int32_t ListSelectedCode(const QComboBox* box);

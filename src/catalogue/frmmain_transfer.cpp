@@ -56,7 +56,6 @@ constexpr std::array<ConsistencyFix, 4> kConsistencyFixes{{
     {20, 22, false, false, "upper limit enable against the open cutoff enable"},
 }};
 
-constexpr int16_t ServiceModeIndex = 18;
 constexpr int16_t TransferFunctionIndex = 26;
 
 QString text(QLineEdit* box) {
@@ -247,8 +246,7 @@ bool frmMain::DownloadParametri(bool showResult) {
         status = QStringLiteral("Download ok");
         SegnaDatiDaFile(0, true);
         General::ShowColdStart(false);
-        General::ApplyAccessRules(int16_t(DSModule::GetData_CmbCfg_Param(ServiceModeIndex)),
-                                  programState().PasswordLevel);
+        General::ApplyAccessRulesCurrent();
         programState().DownloadDone = true;
         result = true;
     } else {
@@ -344,8 +342,7 @@ bool frmMain::InviaParametri(bool completo) {
         status = QStringLiteral("Upload ok");
         SegnaDatiDaFile(0, completo);
         General::ShowColdStart(false);
-        General::ApplyAccessRules(int16_t(DSModule::GetData_CmbCfg_Param(ServiceModeIndex)),
-                                  programState().PasswordLevel);
+        General::ApplyAccessRulesCurrent();
     } else {
         status =
             QStringLiteral("Upload ") + (running() ? QStringLiteral("failed") : QStringLiteral("aborted"));

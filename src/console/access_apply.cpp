@@ -195,7 +195,7 @@ AccessInputs gatherInputs(int mode, int level) {
 namespace General {
 
 void ApplyAccessRulesCurrent() {
-    ApplyAccessRules(DSModule::GetData_CmbCfg_Param(18), programState().PasswordLevel);
+    ApplyAccessRules(DSModule::CurrentServiceMode(), programState().PasswordLevel);
 }
 
 } // namespace General

@@ -39,7 +39,9 @@ AccessInputs gatherInputs(int mode, int level);
 namespace General {
 // Recomputes every access rule and applies it to every registered window.
 void ApplyAccessRules(int mode, int level);
-// The same with the service mode selected in CmbCfg_Param(18) and frmLogin.PasswordLevel,
-// as nearly every caller passes them (InterlockHost::ApplyAccessRulesCurrent).
+// The same with the positioner's service mode (DSModule::CurrentServiceMode: the list's
+// selection, or the device's mode when the list offers no entry for it) and
+// frmLogin.PasswordLevel, as every caller but start-up passes them
+// (InterlockHost::ApplyAccessRulesCurrent).
 void ApplyAccessRulesCurrent();
 } // namespace General

@@ -5,7 +5,6 @@
 // which values can be edited.
 #include "console/frmmain.h"
 
-#include "catalogue/device_values.h"
 #include "catalogue/dsmodule_catalogue.h"
 #include "catalogue/dsmodule_lists.h"
 #include "catalogue/gestgen.h"
@@ -26,7 +25,6 @@
 namespace {
 
 constexpr int kMaxRetry = 5;
-constexpr int16_t kServiceModeIndex = 18;
 
 // Turns the double-clicks of a box into its handler (TCfg_Param_DblClick and the
 // identity boxes' handlers).
@@ -49,17 +47,6 @@ protected:
 private:
     std::function<void()> m_handler;
 };
-
-// The service mode that decides row 47: the list's selection, or, when the list holds
-// no entry for the device's mode (at level 1 it offers no fixed-DP entry), the mode the
-// device gave.
-int32_t serviceModeForEditor() {
-    const int32_t selected = DSModule::GetData_CmbCfg_Param(kServiceModeIndex);
-    if (selected >= 0) return selected;
-    if (const std::optional<DeviceValues::Held> held = DeviceValues::Get(kServiceModeIndex))
-        return int32_t(held->raw);
-    return selected;
-}
 
 } // namespace
 
@@ -106,7 +93,7 @@ void frmMain::TCfg_Param_DblClick(int index) {
     ParamEditor::RowInputs inputs;
     inputs.box33Text = TCfg_Param(33) ? TCfg_Param(33)->text() : QString();
     inputs.box34Text = TCfg_Param(34) ? TCfg_Param(34)->text() : QString();
-    inputs.serviceMode = serviceModeForEditor();
+    inputs.serviceMode = DSModule::CurrentServiceMode();
     const std::optional<ParamEditor::EditorRow> row = ParamEditor::RowFor(index, inputs);
     if (!row) return;
 

@@ -3,7 +3,6 @@
 // then the writer or the reader; a loaded configuration is marked as the file's.
 #include "console/frmmain.h"
 
-#include "catalogue/dsmodule_lists.h"
 #include "console/paramfile_windows.h"
 #include "console/access_apply.h"
 #include "link/dialogs.h"
@@ -31,7 +30,7 @@ void frmMain::MnuLoad_Click() {
             CckTuningMONO->setCheckState(Qt::Unchecked);
             CckTuningMONO_Click();
         }
-        General::ApplyAccessRules(int16_t(DSModule::GetData_CmbCfg_Param(18)), programState().PasswordLevel);
+        General::ApplyAccessRulesCurrent();
     }
     General::EndOperation(OpFileDialog);
 }

@@ -178,7 +178,7 @@ void RestrictMainTab(int level) {
 void ApplyPasswordLevel() {
     const int level = programState().PasswordLevel;
     ShowLevelInCaption();
-    ApplyAccessRules(DSModule::GetData_CmbCfg_Param(18), level);
+    ApplyAccessRulesCurrent();
     DSModule::SetServiceModeList(int16_t(level));
     RestrictMainTab(level);
 }

@@ -3,6 +3,7 @@
 // main window and the other windows, and the field and the side effect of that
 // index are checked: one table row per branch of the reply handling, MONO twins
 // and the read of the fixed output included.
+#include "catalogue/device_values.h"
 #include "catalogue/dsmodule_binding.h"
 #include "catalogue/dsmodule_catalogue.h"
 #include "catalogue/dsmodule_lists.h"
@@ -167,6 +168,9 @@ private slots:
         deadBands.clear();
         minVersions.clear();
         DSModule::ClearDigOutCfg();
+        // Each row's window is new, so is what the device gave: the service mode of an
+        // earlier row's reply would otherwise stand in for the row's empty list.
+        DeviceValues::ForgetAll();
         AccessState sentinel;
         sentinel.inputs.mode = kNotApplied;
         AccessRules::setLastState(sentinel);

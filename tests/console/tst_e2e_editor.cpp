@@ -2,6 +2,7 @@
 // (Form Load) against the virtual positioner without the automatic refresh, a user
 // logged in, a double-click on a box, Enter in the editor, and the factory restore
 // confirmed. Nothing is replaced but the communication dialog's answer.
+#include "catalogue/dsmodule_catalogue.h"
 #include "catalogue/dsmodule_lists.h"
 #include "console/access_apply.h"
 #include "console/frmalertact.h"
@@ -209,6 +210,51 @@ private slots:
         QCOMPARE(sent[1].command, 130);
         QCOMPARE(sent[1].data, ConsoleFixture::intData(128, -4000));
         QCOMPARE(box->text(), QStringLiteral("-4000"));
+    }
+
+    void fixedDpBoxAtEveryLevel_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("after");
+        for (int mode : {2, 1})
+            for (int level = 0; level <= 3; ++level)
+                for (const char* after : {"download", "login from level 0", "list replies"})
+                    QTest::newRow(qPrintable(QStringLiteral("mode %1, level %2, %3")
+                                                 .arg(mode)
+                                                 .arg(level)
+                                                 .arg(QLatin1String(after))))
+                        << mode << level << QString::fromLatin1(after);
+    }
+
+    // The device runs in fixed DP (or fixed PWM); below level 2 the service-mode list
+    // offers no entry for it. Box 47 shows (editable from level 1) whatever re-applied
+    // the rules last: the end of a download, a login, the replies for the lists the
+    // rules follow. The refresh is off, so no later reply of the service mode puts it
+    // back.
+    void fixedDpBoxAtEveryLevel() {
+        QFETCH(int, mode);
+        QFETCH(int, level);
+        QFETCH(QString, after);
+        vp.setParameter(109, VpParameter::ofByte(uint8_t(mode)));
+        frmMain& w = load();
+        const auto login = [](int to) {
+            programState().PasswordLevel = int16_t(to);
+            General::ApplyPasswordLevel();
+        };
+        login(after == QLatin1String("login from level 0") ? 0 : level);
+        QVERIFY(w.DownloadParametri(false));
+        if (after == QLatin1String("login from level 0")) login(level);
+        if (after == QLatin1String("list replies"))
+            for (int index : {26, 79, 80, 48})
+                QVERIFY(w.HARTRunRequest(133, DSModule::GetHARTParNum(int16_t(index))));
+        QCOMPARE(DSModule::GetData_CmbCfg_Param(18), level >= 2 ? mode : -1);
+        QLineEdit* box = w.TCfg_Param(47);
+        QVERIFY(!box->isHidden());
+        QCOMPARE(box->isEnabled(), level >= 1);
+        QVERIFY(!w.LCfg_Param(47)->isHidden());
+        QCOMPARE(w.LCfg_Param(47)->text(),
+                 mode == 2 ? QStringLiteral("DP Fixed Out (mbar)") : QStringLiteral("PWM Fixed Out (bits)"));
+        QVERIFY(w.TCfg_Param(38)->isHidden());
     }
 };
 
