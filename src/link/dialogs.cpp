@@ -146,12 +146,16 @@ QString WithExtension(const QString& name, FileKind kind) {
     return name.endsWith(u'.') ? name + extension : name + u'.' + extension;
 }
 
-QString StartFolder(FileKind kind) {
-    const auto it = folders().find(kind);
-    if (it != folders().end() && QFileInfo(it->second).isDir()) return it->second;
+QString DocumentsFolder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
     return QDir::homePath();
+}
+
+QString StartFolder(FileKind kind) {
+    const auto it = folders().find(kind);
+    if (it != folders().end() && QFileInfo(it->second).isDir()) return it->second;
+    return DocumentsFolder();
 }
 
 void DialogEnded(FileKind kind, const QString& folder) {

@@ -42,6 +42,9 @@ QString FilterExtension(const QString& filter);
 // name with "." + the kind's extension when its file name has no extension.
 QString WithExtension(const QString& name, FileKind kind);
 
+// The user's documents folder, or the home folder when there is none: where the user's
+// own files go by default (the program folder is read-only once installed).
+QString DocumentsFolder();
 // The folder the next dialog of a kind starts in; a dialog that ended in folder moves it.
 QString StartFolder(FileKind kind);
 void DialogEnded(FileKind kind, const QString& folder);

@@ -20,7 +20,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cerrno>
@@ -148,9 +147,7 @@ void FrmCfgRec::CloseAtExit() {
 
 QString FrmCfgRec::RecordingFolder() {
     if (!folderOverride().isEmpty()) return folderOverride();
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
-    return QDir::homePath();
+    return Dialogs::DocumentsFolder();
 }
 
 void FrmCfgRec::SetRecordingFolder(const QString& folder) {
