@@ -3,6 +3,7 @@
 // exit tick of the main window, which ends the event loop.
 #include "console/frmmain.h"
 #include "console/general_versions.h"
+#include "console/window_fit.h"
 #include "link/interlock.h"
 
 #include <QApplication>
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
     if (window.ProcessEnded()) return 0;
     // After a start-up failure the exit tick follows shortly; the window stays hidden.
     if (!General::ExitBegun()) {
+        // A screen too small for the window (or a large scale factor) gets a smaller
+        // window whose content scrolls.
+        WindowFit::FitToScreen(window);
         window.show();
         window.activateWindow();
     }

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -152,7 +153,15 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     SSTabMain->addTab(buildAdvPage(), QStringLiteral("ADV"));
     body->addWidget(SSTabMain, 1);
     outer->addLayout(body, 1);
-    setCentralWidget(central);
+    // On a screen too small for the window (a small display, a large scale factor) the
+    // window can be made smaller than its content, which then scrolls; at the default
+    // size the content fills it and no scroll bar shows.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("frmMainScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
 
     buildTimers();
     connectNavigation();
