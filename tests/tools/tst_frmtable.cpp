@@ -4,6 +4,7 @@
 // pop-up, the gauge wizard, the manual-setpoint editor, the close box.
 #include "catalogue/dsmodule_catalogue.h"
 #include "catalogue/dsmodule_lists.h"
+#include "catalogue/gestgen.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"
 #include "console/frmmain.h"
@@ -168,6 +169,7 @@ private slots:
     void typedValuesAreChecked();
     void typedValuesBeyondTheRules_data();
     void typedValuesBeyondTheRules();
+    void aHostileStoredPoint();
     void straightLineThroughShiftPicks();
     void pointPopUp();
     void gaugeWizard_data();
@@ -584,6 +586,25 @@ void TstFrmTable::typedValuesBeyondTheRules() {
     }
     t.Form_Deactivate();
     QCOMPARE(DSModule::GetUserCurvePoint(4), shown.isEmpty() ? before.toFloat() : shown.toFloat());
+}
+
+// A stored point far beyond any curve (a parameter file can hold one): the editor
+// shows and draws it, its neighbours still follow the rule, and Send refuses it.
+void TstFrmTable::aHostileStoredPoint() {
+    typingOnUserCurve(20, 1e30);
+    if (QTest::currentTestFailed()) return;
+    t.DisegnaTabella();
+    QCOMPARE(t.TY(5)->text(), GestGen::Format(double(1e30f), QStringLiteral("0.00")));
+
+    t.TY(4)->setFocus();
+    t.TY(4)->selectAll();
+    QTest::keyClicks(t.TY(4), QStringLiteral("70"));
+    QTest::keyClick(t.TY(4), Qt::Key_Return);
+    QCOMPARE(t.TY(4)->text(), QStringLiteral("70.00")); // a neighbour that far bounds nothing
+
+    t.CmdInvia_Click();
+    QVERIFY2(t.LbDialog->text().startsWith(QStringLiteral("Not sent: Point 5: ")), qPrintable(t.LbDialog->text()));
+    QVERIFY(t.LbDialog->text().endsWith(QStringLiteral("is outside 0..100 %")));
 }
 
 void TstFrmTable::straightLineThroughShiftPicks() {
