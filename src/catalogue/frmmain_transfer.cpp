@@ -122,10 +122,7 @@ void colourPanel(QWidget* window, const QString& name, uint32_t colour) {
         shape->setFillColor(colour);
         return;
     }
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, VbColor::toQColor(colour));
-    panel->setPalette(palette);
-    panel->setAutoFillBackground(true);
+    VbColor::SetFixedBackground(panel, VbColor::toQColor(colour));
 }
 
 } // namespace

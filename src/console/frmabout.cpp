@@ -140,22 +140,21 @@ void frmAbout::cmdRUN_Click() {
 void frmAbout::SetBoxColour(QLineEdit* box, General::BoxColour colour) {
     using General::BoxColour;
     if (!box || colour == BoxColour::Unchanged) return;
-    QPalette palette = QApplication::palette(box);
+    box->setPalette(QApplication::palette(box));
     switch (colour) {
     case BoxColour::Yellow:
-        palette.setColor(QPalette::Base, VbColor::toQColor(VbColor::WarningYellow));
+        VbColor::SetFixedBackground(box, VbColor::toQColor(VbColor::WarningYellow), QPalette::Base);
         break;
     case BoxColour::Red:
-        palette.setColor(QPalette::Base, VbColor::toQColor(VbColor::ErrorRed));
+        VbColor::SetFixedBackground(box, VbColor::toQColor(VbColor::ErrorRed), QPalette::Base);
         break;
     case BoxColour::Grey:
-        palette.setColor(QPalette::Base, VbColor::toQColor(VbColor::NotReadGrey));
+        VbColor::SetFixedBackground(box, VbColor::toQColor(VbColor::NotReadGrey), QPalette::Base);
         break;
     case BoxColour::Window:
     case BoxColour::Unchanged:
         break;
     }
-    box->setPalette(palette);
 }
 
 void frmAbout::ShowRecommended(bool shown) {

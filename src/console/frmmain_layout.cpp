@@ -403,11 +403,8 @@ void frmMain::buildButtonRow(QWidget* host) {
     PictureColdStart = makeLabel(host, QString(), QStringLiteral("PictureColdStart"));
     PictureColdStart->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(22, 22));
     LbColdStart = makeLabel(host, QStringLiteral(" Device has been reset !"), QStringLiteral("LbColdStart"));
-    LbColdStart->setAutoFillBackground(true);
+    VbColor::SetFixedBackground(LbColdStart, VbColor::toQColor(VbColor::WarningYellow));
     {
-        QPalette pal = LbColdStart->palette();
-        pal.setColor(QPalette::Window, VbColor::toQColor(VbColor::WarningYellow));
-        LbColdStart->setPalette(pal);
         QFont bold = LbColdStart->font();
         bold.setBold(true);
         LbColdStart->setFont(bold);

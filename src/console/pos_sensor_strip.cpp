@@ -50,10 +50,7 @@ PosSensorStrip::PosSensorStrip(QWidget* parent) : QWidget(parent) {
     m_strip = new StripPicture(this);
     m_strip->setObjectName(QStringLiteral("PicturePosADC"));
     m_strip->setFrameShape(QFrame::Box);
-    m_strip->setAutoFillBackground(true);
-    QPalette pal = m_strip->palette();
-    pal.setColor(QPalette::Window, QColor(255, 255, 255));
-    m_strip->setPalette(pal);
+    VbColor::SetFixedBackground(m_strip, QColor(255, 255, 255));
     m_strip->setGeometry(StripLeft, StripTop, StripWidth, StripHeight);
 
     m_slider = new QSlider(Qt::Horizontal, this);
@@ -65,10 +62,7 @@ PosSensorStrip::PosSensorStrip(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < 2; ++i) {
         auto* zone = new QFrame(this);
         zone->setObjectName(QStringLiteral("PictureValidLimitPosADC_%1").arg(i));
-        zone->setAutoFillBackground(true);
-        QPalette zp = zone->palette();
-        zp.setColor(QPalette::Window, VbColor::toQColor(VbColor::ForbiddenOrange));
-        zone->setPalette(zp);
+        VbColor::SetFixedBackground(zone, VbColor::toQColor(VbColor::ForbiddenOrange));
         zone->setGeometry(StripLeft, StripTop, 1, StripHeight);
         zone->raise();
         m_zones[i] = zone;

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace VbColor {
 
@@ -12,6 +14,54 @@ QColor toQColor(uint32_t bgr) {
 
 uint32_t fromQColor(const QColor& color) {
     return Rgb(uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue()));
+}
+
+namespace {
+
+double relativeLuminance(const QColor& c) {
+    const auto channel = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+QColor mixed(const QColor& from, const QColor& to, double share) {
+    const auto mix = [share](int a, int b) { return int(std::lround(a + (b - a) * share)); };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
+}
+
+} // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor TextColourOn(const QColor& background) {
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
+}
+
+void SetFixedBackground(QWidget* widget, const QColor& background, QPalette::ColorRole role) {
+    if (!widget) return;
+    const QPalette::ColorRole textRole = role == QPalette::Base ? QPalette::Text : QPalette::WindowText;
+    const QColor text = TextColourOn(background);
+    // A disabled text is drawn nearer the background, as far as it still reads.
+    QColor disabled = text;
+    for (double share = 0.05; share < 1.0; share += 0.05) {
+        const QColor lighter = mixed(text, background, share);
+        if (ContrastRatio(lighter, background) < 4.5) break;
+        disabled = lighter;
+    }
+    QPalette pal = widget->palette();
+    pal.setColor(role, background);
+    pal.setColor(textRole, text);
+    pal.setColor(QPalette::Disabled, textRole, disabled);
+    widget->setPalette(pal);
+    if (role != QPalette::Base) widget->setAutoFillBackground(true);
 }
 
 } // namespace VbColor
@@ -76,7 +126,5 @@ ShapePanel::ShapePanel(const QString& name, const QString& caption, QWidget* par
 
 void ShapePanel::setFillColor(uint32_t bgr) {
     m_fill = bgr & 0xFFFFFF;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, VbColor::toQColor(m_fill));
-    setPalette(pal);
+    VbColor::SetFixedBackground(this, VbColor::toQColor(m_fill));
 }

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QPalette>
 #include <QWidget>
 #include <cstdint>
 
@@ -28,6 +29,21 @@ inline constexpr uint32_t ErrorRed = 0x0000FF;
 inline constexpr uint32_t NotReadGrey = 0xE0E0E0;
 inline constexpr uint32_t NormalPanel = 0xF7F7F7;
 inline constexpr uint32_t ForbiddenOrange = 0x0080FF; // forbidden zones of the sensor strip
+// An error text on a light panel: red, dark enough to be read on the panel colours.
+inline constexpr uint32_t ErrorTextRed = 0x0000C0;
+
+// The contrast ratio of two colours as the web's accessibility guidelines define it,
+// from 1 (the same luminance) to 21 (black on white); 4.5 is the least for text.
+double ContrastRatio(const QColor& a, const QColor& b);
+// Black or white, whichever reads better on background.
+QColor TextColourOn(const QColor& background);
+
+// Every fixed background of a window goes through here. It fixes the background colour
+// of `widget` in `role` (Window: the widget's own background, which it then fills, and
+// that of the texts it holds; Base: a text box) together with the text colour drawn on
+// it (WindowText / Text; disabled texts a shade lighter that still reads), so that the
+// texts stay readable whatever palette the desktop has, light or dark.
+void SetFixedBackground(QWidget* widget, const QColor& background, QPalette::ColorRole role = QPalette::Window);
 } // namespace VbColor
 
 // A round lamp: a circle filled with one colour and a thin dark outline. The fill

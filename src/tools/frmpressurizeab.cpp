@@ -93,7 +93,8 @@ protected:
                               {0.54, 0.75, lightBlue}, {0.75, 1.00, yellow}};
         for (const Zone& z : zones)
             p.fillRect(QRectF(z.from * w, 0, (z.to - z.from) * w, h), VbColor::toQColor(z.bgr));
-        p.setPen(Qt::black);
+        // The captions lie below the zones, on the window's own background.
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
         QFont f = font();
         f.setPointSizeF(7);
         p.setFont(f);

@@ -100,10 +100,7 @@ FrmSetupPage::FrmSetupPage(const QString& objectName, const QString& heading, co
     setObjectName(objectName);
     setWindowTitle(QStringLiteral("Set-up Wizard"));
     setFixedSize(PageWidth, PageHeight);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, VbColor::toQColor(VbColor::NormalPanel));
-    setPalette(pal);
+    VbColor::SetFixedBackground(this, VbColor::toQColor(VbColor::NormalPanel));
 
     auto* outer = new QVBoxLayout(this);
     m_heading = makeLabel(this, heading);
@@ -159,7 +156,8 @@ FrmSetupIni::FrmSetupIni()
     CmbCfg_Param_48->setPlaceholderText(QStringLiteral("'Please Select'"));
     CmbCfg_Param_48->setMinimumContentsLength(12);
     auto* question = makeLabel(this, QStringLiteral("?"));
-    question->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    question->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;")
+                                .arg(VbColor::toQColor(VbColor::ErrorTextRed).name()));
     row->addWidget(LCfg_Param_48);
     row->addWidget(CmbCfg_Param_48);
     row->addWidget(question);

@@ -6,6 +6,7 @@
 #include "catalogue/gestgen.h"
 #include "console/access_apply.h"
 #include "console/decode_seams.h"
+#include "console/shapes.h"
 #include "link/dialogs.h"
 #include "link/eventlist.h"
 #include "link/hart_request_seam.h"
@@ -289,8 +290,7 @@ void FrmGraf::buildControls() {
     LbDPres = makeLabel(this, QStringLiteral("LbDPres"));
     int k = 0;
     for (QLabel* readout : {LbY, LbX, LbY2, LbDTime, LbDPerc, LbDPres}) {
-        readout->setAutoFillBackground(true);
-        readout->setStyleSheet(QStringLiteral("background-color: #FFFF80;"));
+        VbColor::SetFixedBackground(readout, QColor(0xFF, 0xFF, 0x80));
         readout->setMinimumWidth(70);
         readouts->addWidget(readout, 1 + k / 3, 1 + k % 3);
         ++k;

@@ -45,9 +45,7 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent), m_canvas(std::max(wid
 
 void PictureBox::SetBackColor(uint32_t bgr) {
     m_canvas.SetBackColor(bgr);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, VbColor::toQColor(bgr));
-    setPalette(pal);
+    VbColor::SetFixedBackground(this, VbColor::toQColor(bgr));
 }
 
 void PictureBox::SetPictureFont(const QFont& f) {
