@@ -24,12 +24,17 @@ const QString kNoPermissionFolder = QStringLiteral("/sys/kernel");
 
 } // namespace
 
+bool available(Fault fault) {
+    // Only where the kernel's folder is there to refuse the file.
+    return fault != Fault::NoPermission || QFileInfo(kNoPermissionFolder).isDir();
+}
+
 void addRows(const char* prefix) {
     QTest::addColumn<Fault>("fault");
     const QByteArray p(prefix);
     QTest::newRow(p + "size limit") << Fault::SizeLimit;
     QTest::newRow(p + "missing folder") << Fault::MissingFolder;
-    QTest::newRow(p + "no permission") << Fault::NoPermission;
+    if (available(Fault::NoPermission)) QTest::newRow(p + "no permission") << Fault::NoPermission;
 }
 
 QString target(Fault fault, const QTemporaryDir& dir, const QString& fileName, const QByteArray& oldBytes) {

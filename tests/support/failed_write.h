@@ -15,7 +15,10 @@ namespace FailedWrite {
 
 enum class Fault { SizeLimit, MissingFolder, NoPermission };
 
-// Adds the column "fault" and one row per fault (with prefix before each row's name).
+// Whether the fault can be made here: NoPermission needs a folder that refuses even the
+// super-user (the kernel's /sys).
+bool available(Fault fault);
+// Adds the column "fault" and one row per available fault (prefix before each row's name).
 void addRows(const char* prefix = "");
 
 // The path a writer is given for the fault. For SizeLimit a file with oldBytes is there

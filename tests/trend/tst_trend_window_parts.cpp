@@ -195,9 +195,11 @@ private slots:
         for (const bool image : {false, true}) {
             const char* name = image ? "image, " : "values, ";
             const QByteArray prefix(name);
-            QTest::newRow(prefix + "size limit") << image << FailedWrite::Fault::SizeLimit;
-            QTest::newRow(prefix + "missing folder") << image << FailedWrite::Fault::MissingFolder;
-            QTest::newRow(prefix + "no permission") << image << FailedWrite::Fault::NoPermission;
+            for (const auto& [row, fault] :
+                 {std::pair{"size limit", FailedWrite::Fault::SizeLimit},
+                  std::pair{"missing folder", FailedWrite::Fault::MissingFolder},
+                  std::pair{"no permission", FailedWrite::Fault::NoPermission}})
+                if (FailedWrite::available(fault)) QTest::newRow(prefix + row) << image << fault;
         }
     }
     void failedSaveIsTold() {
