@@ -357,7 +357,7 @@ std::optional<QString> RawFieldText(const CatalogueRow& row, double raw) {
         if (std::fabs(raw) > double(FLT_MAX)) return std::nullopt;
         return GestGen::RoundTripSingleText(float(raw));
     }
-    if (raw != std::floor(raw) || std::fabs(raw) > 2147483648.0) return std::nullopt;
+    if (raw != std::floor(raw) || raw < -2147483648.0 || raw > 2147483647.0) return std::nullopt;
     return GestGen::ScaledIntegerText(qint64(raw), row.scale);
 }
 

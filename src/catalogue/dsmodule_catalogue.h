@@ -216,7 +216,7 @@ std::optional<QString> RawWriteText(const CatalogueRow& row, double raw);
 // device value divided by the row's scale for the integer and byte rows (in hundredths
 // at most, written out in full), the single itself for the float rows, each in the
 // shortest plain text of the user's locale that reads back to it (GestGen). No value
-// when it is not finite or not a whole number of an integer or byte row.
+// when it is not finite or, for an integer or byte row, not a signed 32-bit integer.
 std::optional<QString> RawFieldText(const CatalogueRow& row, double raw);
 // The device value a field's number stands for exactly, the inverse of RawFieldText:
 // a float row's number as a single; for an integer or byte row the number times the
