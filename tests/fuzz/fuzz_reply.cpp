@@ -22,6 +22,7 @@
 #include "recording_packet_host.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +98,21 @@ private:
     }
 };
 
+// While one exists, what is allocated is not counted as a leak (a no-op in a build
+// without the leak sanitizer).
+extern "C" void __lsan_disable() __attribute__((weak));
+extern "C" void __lsan_enable() __attribute__((weak));
+struct LeakCheckPause {
+    LeakCheckPause() {
+        if (__lsan_disable) __lsan_disable();
+    }
+    ~LeakCheckPause() {
+        if (__lsan_enable) __lsan_enable();
+    }
+    LeakCheckPause(const LeakCheckPause&) = delete;
+    LeakCheckPause& operator=(const LeakCheckPause&) = delete;
+};
+
 // Kept for the whole process: libFuzzer and the replay end it through exit(), without
 // unwinding. The window and the application go at exit, before Qt's own statics: the
 // font database holds fontconfig's patterns, which otherwise stay behind unreleased.
@@ -143,8 +159,16 @@ struct Run {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false;*.warning=false");
+    // The fonts are set up here, once, and not by the first input that lays out a text:
+    // fontconfig keeps what it loads in caches of its own until the process ends, which
+    // the leak check of libFuzzer would otherwise see as left behind by that input.
+    LeakCheckPause pause;
     g_app = new QApplication(*argc, *argv);
+    (void)QFontDatabase::families();
     g_main = new frmMain();
+    // Laying out and painting the whole window once resolves every font it uses.
+    g_main->ensurePolished();
+    (void)g_main->grab();
     std::atexit(releaseApplication);
     return 0;
 }
