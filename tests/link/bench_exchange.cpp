@@ -8,21 +8,26 @@
 // pacing its replies at 57600 baud the reply's wire time is added; subtracting it
 // again gives the same own time, which shows that the pacing, not the tool, makes up
 // the rest. The wire time a real line would add in both directions is printed beside.
+//
+// Unpaced, the tool's requests alternate in blocks with bare round trips of the same
+// bytes to the same positioner (the floor), each pair of blocks on one processor, all
+// processors in turn; the ratio of each block pair is printed with the run's median,
+// minimum and maximum.
 #include "catalogue/dsmodule_catalogue.h"
 #include "link/program_state.h"
 #include "mainroad_fixture.h"
 #include "platform/exchangetiming.h"
+#include "platform/framescan.h"
 #include "test_env.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <algorithm>
-#include <atomic>
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <thread>
+#include <sched.h>
 #include <unistd.h>
 #include <vector>
 
@@ -32,6 +37,11 @@ namespace {
 
 constexpr int Baud = 57600;
 constexpr int Requests = 400;
+// Unpaced, the requests and the floor's round trips go in alternating blocks, each pair
+// of blocks on one processor, every processor the process may use in turn, this many
+// rounds.
+constexpr int Rounds = 3;
+constexpr int BlockRequests = 20;
 
 // Characters of a reply frame: preambles, delimiter, long address, command, byte
 // count, the counted bytes, check byte.
@@ -46,21 +56,30 @@ struct Figures {
     double wireReplyMs = 0;
 };
 
-Figures measureRequests(Fixture& f) {
-    frmMain& w = f.window();
+// The tool's requests of one block, each timed alone.
+std::vector<double> timeRequests(frmMain& w, int count) {
     const int32_t parameter = DSModule::GetHARTParNum(0); // a single-precision read
     std::vector<double> times;
-    times.reserve(Requests);
+    times.reserve(size_t(count));
     QElapsedTimer clock;
-    for (int k = 0; k < Requests; ++k) {
+    for (int k = 0; k < count; ++k) {
         clock.start();
         const bool good = w.HARTRunRequest(129, parameter);
         times.push_back(double(clock.nsecsElapsed()) / 1e6);
         if (!good) qFatal("request %d failed", k);
     }
+    return times;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+Figures summarise(Fixture& f, const std::vector<double>& times) {
+    frmMain& w = f.window();
     Figures out;
-    std::sort(times.begin(), times.end());
-    out.medianMs = times[times.size() / 2];
+    out.medianMs = median(times);
     for (double t : times)
         out.meanMs += t / double(times.size());
     const VpRequest last = f.vp.journal().last();
@@ -69,56 +88,108 @@ Figures measureRequests(Fixture& f) {
     return out;
 }
 
-// Reads exactly length bytes, waiting with poll(); false on EOF, error or 1 s of silence.
-bool readAll(int fd, uint8_t* into, size_t length) {
-    size_t got = 0;
-    while (got < length) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 1000) <= 0) return false;
-        const ssize_t n = ::read(fd, into + got, length - got);
-        if (n <= 0) return false;
-        got += size_t(n);
+// The floor: the same request bytes written bare to the same virtual positioner over
+// the same pseudo-terminal (a second descriptor of the tool's end), its reply read
+// with poll() until the frame is whole. Both sides then wait for the same peer thread,
+// so what is left of the ratio is the tool's own work, which holds from machine to
+// machine. The floor runs while the tool is idle between its blocks, so the two never
+// read the line at once.
+class Floor {
+public:
+    Floor(const QString& path, const QByteArray& request) : m_request(request) {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (m_fd < 0) qFatal("pseudo-terminal %s could not be opened", qPrintable(path));
     }
-    return true;
+    ~Floor() { ::close(m_fd); }
+    Floor(const Floor&) = delete;
+    Floor& operator=(const Floor&) = delete;
+
+    std::vector<double> time(int count) {
+        std::vector<double> times;
+        times.reserve(size_t(count));
+        QElapsedTimer clock;
+        for (int k = 0; k < count; ++k) {
+            clock.start();
+            if (::write(m_fd, m_request.constData(), size_t(m_request.size())) != ssize_t(m_request.size()) ||
+                !readReply())
+                qFatal("pseudo-terminal floor could not be measured");
+            times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        return times;
+    }
+
+private:
+    // Reads until the reply frame is whole; false on EOF, error or 1 s of silence.
+    bool readReply() {
+        uint8_t bytes[512];
+        size_t got = 0;
+        while (got < sizeof bytes) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 1000) <= 0) return false;
+            const ssize_t n = ::read(m_fd, bytes + got, sizeof bytes - got);
+            if (n <= 0) return false;
+            got += size_t(n);
+            if (qvlib::scanFrame(bytes, got).state == qvlib::FrameScan::State::Complete) return true;
+        }
+        return false;
+    }
+
+    int m_fd = -1;
+    QByteArray m_request;
+};
+
+// The processors this process may run on.
+std::vector<int> allowedCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> cpus;
+    if (::sched_getaffinity(0, sizeof set, &set) != 0) return cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &set)) cpus.push_back(cpu);
+    return cpus;
 }
 
-// The floor of this machine: a bare write/read round trip of the same sizes over one
-// pseudo-terminal pair, poll()-based, with a peer thread that answers each request at
-// once. The tool's time is printed as a ratio to it, which holds from machine to machine.
-double measureFloorMs(size_t requestLen, size_t replyLen) {
-    int master = -1, slave = -1;
-    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) qFatal("openpty failed");
-    termios raw{};
-    ::tcgetattr(slave, &raw);
-    ::cfmakeraw(&raw);
-    ::tcsetattr(slave, TCSANOW, &raw);
-    std::atomic<bool> peerOk{true};
-    std::thread peer([&] {
-        std::vector<uint8_t> request(requestLen), reply(replyLen, 0x5A);
-        for (int k = 0; k < Requests; ++k) {
-            if (!readAll(master, request.data(), requestLen) ||
-                ::write(master, reply.data(), replyLen) != ssize_t(replyLen)) {
-                peerOk = false;
-                return;
-            }
-        }
-    });
-    std::vector<uint8_t> request(requestLen, 0xFF), reply(replyLen);
-    std::vector<double> times;
-    QElapsedTimer clock;
-    for (int k = 0; k < Requests; ++k) {
-        clock.start();
-        if (::write(slave, request.data(), requestLen) != ssize_t(requestLen) ||
-            !readAll(slave, reply.data(), replyLen))
-            break;
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+// Every thread of the process (the tool's and the positioner's) onto the processors
+// of set.
+void pinProcess(const cpu_set_t& set) {
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        (void)::sched_setaffinity(pid_t(tid.toInt()), sizeof set, &set);
+}
+
+// The tool and the floor in alternating blocks of one run; the ratio of each block
+// pair's medians, and the run's ratio as the median of those.
+struct Alternation {
+    std::vector<double> toolTimes;
+    std::vector<double> floorTimes;
+    std::vector<double> ratios;
+};
+
+Alternation alternate(Fixture& f) {
+    frmMain& w = f.window();
+    const VpRequest last = f.vp.journal().last();
+    Floor floor(f.vp.toolPath(), last.frame);
+    Alternation out;
+    // On a shared machine a round trip costs more on some processors than on others
+    // (busy siblings, other load), and the scheduler keeps a run on the ones it first
+    // chose: a run that walks all of them weighs each alike, run after run.
+    cpu_set_t original;
+    CPU_ZERO(&original);
+    if (::sched_getaffinity(0, sizeof original, &original) != 0) qFatal("no processor affinity");
+    const std::vector<int> cpus = allowedCpus();
+    for (size_t b = 0; b < cpus.size() * Rounds; ++b) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpus[b % cpus.size()], &one);
+        pinProcess(one);
+        const std::vector<double> floorBlock = floor.time(BlockRequests);
+        const std::vector<double> toolBlock = timeRequests(w, BlockRequests);
+        out.ratios.push_back(median(toolBlock) / median(floorBlock));
+        out.floorTimes.insert(out.floorTimes.end(), floorBlock.begin(), floorBlock.end());
+        out.toolTimes.insert(out.toolTimes.end(), toolBlock.begin(), toolBlock.end());
     }
-    peer.join();
-    ::close(master);
-    ::close(slave);
-    if (!peerOk || times.size() != size_t(Requests)) qFatal("pseudo-terminal floor could not be measured");
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    pinProcess(original);
+    return out;
 }
 
 double measureDownload(Fixture& f, double& wireRequestsMs, double& wireRepliesMs) {
@@ -172,11 +243,12 @@ private slots:
             QString error;
             QVERIFY2(f.start(false, &error), qPrintable(error));
             QVERIFY(f.window().DownloadParametri(false)); // identified, firmware known
-            const Figures r = measureRequests(f);
-            const VpRequest last = f.vp.journal().last();
-            const double floorMs =
-                pacing ? 0 : measureFloorMs(size_t(last.frame.size()),
-                                            size_t(replyCharacters(f.window().Packet(), f.vp.identity().minPreambles)));
+            Alternation blocks;
+            if (pacing)
+                blocks.toolTimes = timeRequests(f.window(), Requests);
+            else
+                blocks = alternate(f);
+            const Figures r = summarise(f, blocks.toolTimes);
             double wireRequests = 0, wireReplies = 0;
             const double download = measureDownload(f, wireRequests, wireReplies);
             // Paced, the replies' wire time is in the measurement already.
@@ -199,11 +271,29 @@ private slots:
                                      .arg(f.vp.journalCount())
                                      .arg(download, 0, 'f', 1)
                                      .arg(wireToAdd, 0, 'f', 1);
-            if (!pacing)
-                qInfo().noquote() << QStringLiteral("pseudo-terminal floor (bare round trip of the same sizes) "
+            if (!pacing) {
+                const double floorMs = median(blocks.floorTimes);
+                std::vector<double> sorted = blocks.ratios;
+                std::sort(sorted.begin(), sorted.end());
+                QStringList each;
+                for (double ratio : blocks.ratios)
+                    each << QString::number(ratio, 'f', 2);
+                qInfo().noquote() << QStringLiteral("pseudo-terminal floor (bare round trip of the same bytes) "
                                                     "median %1 ms: the tool's request takes %2 x the floor")
                                          .arg(floorMs, 0, 'f', 4)
-                                         .arg(r.medianMs / floorMs, 0, 'f', 2);
+                                         .arg(median(blocks.ratios), 0, 'f', 2);
+                qInfo().noquote() << QStringLiteral("ratio per block pair (%1 x %2 requests, floor and tool "
+                                                    "alternating, each pair on one processor in turn): %3; "
+                                                    "median %4, middle half %5..%6, min %7, max %8")
+                                         .arg(blocks.ratios.size())
+                                         .arg(BlockRequests)
+                                         .arg(each.join(QStringLiteral(" ")))
+                                         .arg(median(blocks.ratios), 0, 'f', 2)
+                                         .arg(sorted[sorted.size() / 4], 0, 'f', 2)
+                                         .arg(sorted[sorted.size() * 3 / 4], 0, 'f', 2)
+                                         .arg(sorted.front(), 0, 'f', 2)
+                                         .arg(sorted.back(), 0, 'f', 2);
+            }
         }
     }
 };
