@@ -30,6 +30,7 @@
 #include "link/util.h"
 #include "platform/porterror.h"
 #include "platform/qvlib.h"
+#include "platform/settings_file.h"
 #include "tools/config_windows.h"
 #include "tools/curve_tables.h"
 
@@ -44,6 +45,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <optional>
 
 using StartupSeams::call;
 using StartupSeams::hooks;
@@ -196,8 +198,22 @@ void frmMain::Form_Load() {
     s.MainTitle = MainTitleText;
 
     startupStep(7);
+    // A settings file too large to be the tool's is neither read nor written: said
+    // once, before the first setting is read.
+    const QString settingsFile = Settings::FileName();
+    if (const qint64 size = SettingsFile::RefusedSize(settingsFile); size >= 0) {
+        const QString text = SettingsFile::RefusalText(settingsFile, size);
+        Util::AggiornaLog(text, true);
+        m_environment.showWarning(this, s.MainTitle, text);
+    }
+    // Start-up's writes (the communication choice, the timing mode and units it
+    // applies, the passwords it fills) reach the settings file together, and only
+    // those that change a value.
+    std::optional<Settings::Batch> settingsWrites;
+    settingsWrites.emplace();
     m_environment.showCommDialog(this);
     if (s.CommSetupCancelled) {
+        settingsWrites.reset();
         General::BeginOperation(OpExit);
         TimerEnd_Timer(); // unloading the window runs the exit tick at once
         return;
@@ -230,6 +246,7 @@ void frmMain::Form_Load() {
     call(hooks().ClearDevVars);
     call(hooks().ClearElabVars);
     General::LoadPasswords();
+    settingsWrites.reset();
 
     startupStep(13);
     m_Packet = std::make_unique<clsPacket>(*this, m_packetLink);

@@ -132,7 +132,7 @@ void LoadPasswordsFrom(const QString& defaultsFile) {
                 const QString& fallback = (*defaults)[level - 1];
                 if (PasswordHash::isWellFormed(fallback)) {
                     value = fallback;
-                    Settings::WritePassword(level, value);
+                    Settings::StorePassword(level, value);
                 } else {
                     Util::AggiornaLog(QStringLiteral("No valid default password for ") + key +
                                           QStringLiteral(" in ") + defaultsFile,
@@ -142,7 +142,7 @@ void LoadPasswordsFrom(const QString& defaultsFile) {
         } else if (!PasswordHash::hasMarker(value)) {
             // Clear text of an earlier installation: the same password, now protected.
             value = PasswordHash::protect(value);
-            Settings::WritePassword(level, value);
+            Settings::StorePassword(level, value);
         } else if (!PasswordHash::isWellFormed(value)) {
             Util::AggiornaLog(QStringLiteral("Stored password ") + key +
                                   QStringLiteral(" is damaged (that level cannot log in)"),

@@ -2,11 +2,16 @@
 
 #include "catalogue/gestgen.h"
 #include "link/util.h"
+#include "platform/settings_file.h"
 #include "platform/settingtext.h"
 
 #include <QSettings>
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -24,43 +29,134 @@ int zeroOrOne(int value, int otherwise) {
     return value == 0 || value == 1 ? value : otherwise;
 }
 
+// A change on its way to the file, with the value the key had before it.
+struct Change {
+    QString path;
+    QString text;
+    QVariant before;
+};
+
+// The open batch: while it lives every read and write goes through this one object,
+// and its changes reach the file when it ends. A second QSettings object made
+// meanwhile would write them out as it reads the file.
+struct OpenBatch {
+    QSettings store{Settings::Application, Settings::Application};
+    std::vector<Change> changes;
+};
+std::unique_ptr<OpenBatch> g_batch;
+
+bool holds(const QSettings& store, const QString& path, const QString& text) {
+    return store.contains(path) && SettingText::Of(store.value(path)) == text;
+}
+
+void logUnsaved(const QString& path, const QString& file, const QString& why = QString()) {
+    Util::AggiornaLog(QStringLiteral("The setting %1 could not be saved in %2%3").arg(path, file, why),
+                      false);
+}
+
+// Whether the file may be used; a refused one is left alone (SettingsFile).
+bool usable(const QString& file) {
+    return !SettingsFile::Refused(file);
+}
+
+// Writes the changes to the file in one rewrite and returns the paths that failed.
+// Only a refused access or a value that does not read back is a failure (a line the
+// settings reader cannot parse, as a "#" comment, makes the status a format error
+// although the values were saved); a key that failed gets its earlier value back, so
+// that a later save of another setting does not store it after all.
+QStringList commit(QSettings& store, const std::vector<Change>& changes) {
+    QStringList failed;
+    if (changes.empty()) return failed;
+    for (const Change& c : changes)
+        store.setValue(c.path, c.text);
+    store.sync();
+    const bool accessible = store.status() != QSettings::AccessError;
+    const QSettings check(Settings::Application, Settings::Application);
+    for (const Change& c : changes) {
+        if (accessible && SettingText::Of(check.value(c.path)) == c.text) continue;
+        failed << c.path;
+        if (c.before.isValid())
+            store.setValue(c.path, c.before);
+        else
+            store.remove(c.path);
+        logUnsaved(c.path, store.fileName());
+    }
+    return failed;
+}
+
+// Keeps a change in the open batch (a second change of the same key replaces the
+// first); false when the key holds the text already.
+bool stage(const QString& path, const QString& text) {
+    if (holds(g_batch->store, path, text)) return false;
+    auto& changes = g_batch->changes;
+    const auto known =
+        std::find_if(changes.begin(), changes.end(), [&](const Change& c) { return c.path == path; });
+    if (known != changes.end())
+        known->text = text;
+    else
+        changes.push_back({path, text, g_batch->store.value(path)});
+    g_batch->store.setValue(path, text);
+    return true;
+}
+
 } // namespace
 
 namespace Settings {
 
+QString FileName() {
+    return SettingsFile::PathOf(Application, Application);
+}
+
+Batch::Batch() {
+    if (!g_batch && usable(FileName())) {
+        g_batch = std::make_unique<OpenBatch>();
+        m_owner = true;
+    }
+}
+
+Batch::~Batch() {
+    if (!m_owner) return;
+    const std::unique_ptr<OpenBatch> batch = std::move(g_batch);
+    (void)commit(batch->store, batch->changes);
+}
+
 QString Read(const QString& section, const QString& key, const QString& defaultText) {
-    QSettings store(Application, Application);
-    return SettingText::Of(store.value(section + u'/' + key, defaultText));
+    const QString path = section + u'/' + key;
+    if (g_batch) return SettingText::Of(g_batch->store.value(path, defaultText));
+    if (!usable(FileName())) return defaultText;
+    const QSettings store(Application, Application);
+    return SettingText::Of(store.value(path, defaultText));
 }
 
 void Write(const QString& section, const QString& key, const QString& text) {
-    // The same rule as the passwords: only a refused access or a value that does not read
-    // back is a failure. A line the settings reader cannot parse (a "#" comment) makes the
-    // status a format error although the value was saved; that is no failure.
+    const QString path = section + u'/' + key;
+    if (g_batch) {
+        (void)stage(path, text);
+        return;
+    }
     (void)WriteVerified(section, key, text);
 }
 
 bool WriteVerified(const QString& section, const QString& key, const QString& text) {
     const QString path = section + u'/' + key;
+    if (g_batch) {
+        if (!stage(path, text) && g_batch->changes.empty()) return true;
+        std::vector<Change> changes;
+        changes.swap(g_batch->changes);
+        return !commit(g_batch->store, changes).contains(path);
+    }
+    const QString file = FileName();
+    if (const qint64 size = SettingsFile::RefusedSize(file); size >= 0) {
+        logUnsaved(path, file,
+                   QStringLiteral(": the file holds %1 bytes, more than %2, and is left as it is")
+                       .arg(size)
+                       .arg(SettingsFile::LimitBytes()));
+        return false;
+    }
     QSettings store(Application, Application);
-    const QVariant before = store.value(path);
-    store.setValue(path, text);
-    store.sync();
-    bool saved = store.status() != QSettings::AccessError;
-    if (saved) {
-        const QSettings check(Application, Application);
-        saved = SettingText::Of(check.value(path)) == text;
-    }
-    if (!saved) {
-        if (before.isValid())
-            store.setValue(path, before);
-        else
-            store.remove(path);
-        Util::AggiornaLog(
-            QStringLiteral("The setting %1/%2 could not be saved in %3").arg(section, key, store.fileName()),
-            false);
-    }
-    return saved;
+    // The value stored already: nothing to write, the file stays as it is.
+    if (holds(store, path, text)) return true;
+    return commit(store, {{path, text, store.value(path)}}).isEmpty();
 }
 
 int ToWholeNumber(const QString& text) {
@@ -93,6 +189,7 @@ int ReadSendReceiveMode() {
 }
 
 void WriteCommChoice(int comMode, int portNumber, bool autoComm) {
+    const Batch together;
     Write(SectionConfig, KeyModCom, QString::number(comMode));
     Write(SectionConfig, KeyPortCom, QString::number(portNumber));
     Write(SectionConfig, KeyAutoComm, QString::number(autoComm ? 1 : 0));
@@ -127,6 +224,11 @@ QString ReadPassword(int level) {
 bool WritePassword(int level, const QString& protectedText) {
     const QString key = PasswordKey(level);
     return !key.isEmpty() && WriteVerified(SectionConfig, key, protectedText);
+}
+
+void StorePassword(int level, const QString& protectedText) {
+    const QString key = PasswordKey(level);
+    if (!key.isEmpty()) Write(SectionConfig, key, protectedText);
 }
 
 } // namespace Settings

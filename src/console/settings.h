@@ -14,16 +14,37 @@ inline const QString Application = QStringLiteral("QuorvinPelvo");
 inline const QString SectionConfig = QStringLiteral("Config");
 inline const QString SectionHart = QStringLiteral("HART");
 
+// The settings file (~/.config/QuorvinPelvo/QuorvinPelvo.conf). A file larger than
+// SettingsFile::LimitBytes is refused: every read gives its default and no write
+// touches the file.
+QString FileName();
+
 // The store's two operations: read with a default (used only when the key is missing)
-// and write as text.
+// and write as text. A write of the text the key holds already leaves the file as it
+// is; any other rewrites the file once.
 QString Read(const QString& section, const QString& key, const QString& defaultText);
 void Write(const QString& section, const QString& key, const QString& text);
-// A write whose outcome matters: true only when the file took it. Refused access, or a
-// value that does not read back, is a failure (a line of the file the store cannot
-// parse is not: the value is saved all the same); the key then keeps the value it had,
-// so that a later save of another setting does not store it after all, and the
-// failure goes to the log.
+// A write whose outcome matters: true only when the file holds the value. Refused
+// access, a refused file, or a value that does not read back, is a failure (a line of
+// the file the store cannot parse is not: the value is saved all the same); the key
+// then keeps the value it had, so that a later save of another setting does not store
+// it after all, and the failure goes to the log. Inside a batch it writes the batch's
+// changes so far with its own.
 bool WriteVerified(const QString& section, const QString& key, const QString& text);
+
+// Writes in one: while a Batch lives, the writes (Write) that change a value are kept,
+// reads see them, and they reach the file in one rewrite when it ends; a failure is
+// logged as for WriteVerified. A batch made while one is open is part of that one.
+class Batch {
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+private:
+    bool m_owner = false;
+};
 
 // A stored number as the tool reads it: ValSingle, rounded halves to even, kept within
 // the 16-bit range.
@@ -52,5 +73,8 @@ QString PasswordKey(int level);
 QString ReadPassword(int level);
 // True when the settings file took the value (WriteVerified).
 bool WritePassword(int level, const QString& protectedText);
+// Start-up's write-back of a filled or converted password (Write): what it returns
+// would change nothing there, so it goes with start-up's other writes.
+void StorePassword(int level, const QString& protectedText);
 
 } // namespace Settings

@@ -3,6 +3,7 @@
 #include "console/settings.h"
 #include "link/program_state.h"
 #include "link/serialutil.h"
+#include "platform/settings_file.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -10,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 void PortComboBox::showPopup() {
@@ -78,7 +78,7 @@ QString FrmSelezione::NoPortText() {
     return QStringLiteral("No serial port was found. To use one, map its device to a COM number in the "
                           "settings file %1, group [Ports] (for example COM5=/dev/ttyUSB0; see the "
                           "README, \"Serial ports on Linux\"), then open this list again.")
-        .arg(QSettings().fileName());
+        .arg(SettingsFile::ApplicationPath()); // named without reading the file
 }
 
 void FrmSelezione::showNoPortLine() {

@@ -1,5 +1,6 @@
 #include "platform/portmap.h"
 
+#include "platform/settings_file.h"
 #include "platform/settingtext.h"
 
 #include <QFile>
@@ -24,6 +25,8 @@ QString defaultPath(int n) {
 
 QString configuredPath(int n) {
     if (n < 1) return QString();
+    // A settings file too large to be the tool's is not read (its ports neither).
+    if (SettingsFile::Refused(SettingsFile::ApplicationPath())) return QString();
     QSettings settings;
     return SettingText::Of(settings.value(QStringLiteral("Ports/COM%1").arg(n))).trimmed();
 }

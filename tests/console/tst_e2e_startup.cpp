@@ -1,6 +1,7 @@
 // The whole tool started as the program starts it: the main window's Form Load with the
 // real "Select Communication" window accepted by pressing its OK, against the virtual
-// positioner on a pseudo-terminal (settings Ports/COM7), and once with "NOPORT".
+// positioner on a pseudo-terminal (settings Ports/COM7), and once with "NOPORT"; the
+// rewrites of the settings file during a start-up, counted from outside.
 //
 // The accepted start runs the main window's own refresh list (ClsRefresh, through the
 // start-up hook that the main window fills); the tests only record its ticks or, where
@@ -10,6 +11,7 @@
 #include "catalogue/dsmodule_catalogue.h"
 #include "console/frmok.h"
 #include "console/general_firmware.h"
+#include "console/password_hash.h"
 #include "console/settings.h"
 #include "console/shapes.h"
 #include "console/startup_seams.h"
@@ -17,13 +19,16 @@
 #include "link/interlock.h"
 #include "link/program_state.h"
 #include "link/requestengine.h"
+#include "file_writes.h"
 #include "mainroad_fixture.h"
+#include "platform/settings_file.h"
 #include "test_env.h"
 #include "virtual_positioner.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -31,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -41,18 +47,32 @@ constexpr int VpCom = 7;
 constexpr int16_t FirmwareVersionIndex = 83; // read with command 135
 
 // Presses OK of "Select Communication" once it is the modal window (keeping the icon
-// it showed when asked).
-void acceptCommDialogWhenShown(int* seen, QIcon* icon = nullptr) {
+// it showed when asked; picking the port named, when one is).
+void acceptCommDialogWhenShown(int* seen, QIcon* icon = nullptr, const QString& port = QString()) {
     auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, seen, icon] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, seen, icon, port] {
         auto* dialog = qobject_cast<FrmSelezione*>(QApplication::activeModalWidget());
         if (!dialog) return;
         ++*seen;
         if (icon) *icon = dialog->windowIcon();
+        if (!port.isEmpty()) {
+            const int entry = dialog->CmbPorta->findText(port);
+            if (entry >= 0) dialog->CmbPorta->setCurrentIndex(entry);
+        }
         poll->deleteLater();
         dialog->CmdConferma->click();
     });
     poll->start(10);
+}
+
+void store(const QString& section, const QString& key, const QString& text) {
+    QSettings(Settings::Application, Settings::Application).setValue(section + u'/' + key, text);
+}
+
+QString stored(const QString& section, const QString& key) {
+    return QSettings(Settings::Application, Settings::Application)
+        .value(section + u'/' + key, QStringLiteral("<missing>"))
+        .toString();
 }
 
 } // namespace
@@ -333,6 +353,89 @@ private slots:
             QCOMPARE(window->windowIcon().actualSize(QSize(256, 256)), QSize(256, 256));
         }
         w.close();
+    }
+
+    // Start-up writes the settings file at most once: not at all when every setting is
+    // stored as it applies it, once when it fills in defaults or normalises values, and
+    // never when the file is too large to be read (it says so, naming the file).
+    void startupRewritesTheSettingsFileAtMostOnce_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<int>("rewrites");
+        QTest::newRow("defaults to fill") << "ports only" << "COM7" << 1;
+        QTest::newRow("nothing changes") << "started before" << "COM7" << 0;
+        QTest::newRow("clear-text passwords and timing mode 7") << "old values" << "COM7" << 1;
+        QTest::newRow("a settings file too large") << "junk" << "NOPORT" << 0;
+    }
+    void startupRewritesTheSettingsFileAtMostOnce() {
+        QFETCH(QString, before);
+        QFETCH(QString, port);
+        QFETCH(int, rewrites);
+        const QString path = Settings::FileName();
+        const auto startOnce = [&] {
+            frmMain& w = start();
+            StartupSeams::hooks().SendRefreshCmd = []() -> std::optional<RequestOutcome> { return std::nullopt; };
+            int dialogs = 0;
+            acceptCommDialogWhenShown(&dialogs, nullptr, port);
+            w.Form_Load();
+            QCOMPARE(dialogs, 1);
+        };
+        const auto finish = [&] {
+            window->close();
+            window.reset();
+            resetProgramState();
+        };
+        QSettings(Settings::Application, Settings::Application).clear();
+        store("Ports", QStringLiteral("COM%1").arg(VpCom), vp.toolPath());
+        if (before == "started before" || before == "old values") {
+            startOnce();
+            finish();
+            QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+        }
+        if (before == "old values") {
+            store("Config", "UserPwd", "first");
+            store("Config", "AdvancedPwd", "second");
+            store("Config", "AdvancedExtraPwd", "third");
+            store("HART", "SendReceiveMode", "7");
+        }
+        QByteArray junk;
+        if (before == "junk") {
+            SettingsFile::SetLimitBytes(64 * 1024);
+            junk = "[Ports]\nCOM7=" + QFile::encodeName(vp.toolPath()) + "\n";
+            for (int i = 0; junk.size() <= 64 * 1024; ++i)
+                junk += "junk line " + QByteArray::number(i) + "\n";
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(junk);
+        }
+        FileWrites writes(path);
+        QVERIFY(writes.watching());
+
+        startOnce();
+        QCOMPARE(writes.take(), rewrites);
+        if (before == "junk") {
+            QCOMPARE(warnings.size(), 1);
+            QVERIFY2(warnings.first().contains(path), qPrintable(warnings.first()));
+            QCOMPARE(programState().ComPortNumber, -1);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), junk);
+        } else {
+            QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+            QCOMPARE(programState().ComPortNumber, VpCom);
+            for (const char* key : {"ModCom", "PortCom", "AutoComm", "MeasUnits"})
+                QVERIFY2(stored("Config", key) != "<missing>", key);
+            QCOMPARE(stored("HART", "SendReceiveMode"), QStringLiteral("0"));
+        }
+        if (before == "old values") {
+            // The clear-text passwords of an older installation went in protected form.
+            for (const char* key : {"UserPwd", "AdvancedPwd", "AdvancedExtraPwd"})
+                QVERIFY2(PasswordHash::hasMarker(stored("Config", key)), key);
+        }
+        finish();
+        SettingsFile::SetLimitBytes(0);
+        QSettings(Settings::Application, Settings::Application).clear();
+        store("Ports", QStringLiteral("COM%1").arg(VpCom), vp.toolPath());
     }
 
     void noPortRunsOffline() {

@@ -1,8 +1,12 @@
 // The settings keys: defaults of an empty store, the out-of-range rules and the stored
-// text form.
+// text form; what a write does to the file, writes in a batch, and a file too large
+// to be the tool's.
 #include "console/settings.h"
 
+#include "file_writes.h"
 #include "link/program_state.h"
+#include "platform/portmap.h"
+#include "platform/settings_file.h"
 #include "test_env.h"
 
 #include <QDir>
@@ -31,7 +35,11 @@ class TestSettings : public QObject {
 
 private slots:
     void initTestCase() { TestEnv::isolateSettings(); }
-    void init() { QSettings(Settings::Application, Settings::Application).clear(); }
+    void init() {
+        SettingsFile::SetLimitBytes(0);
+        QSettings(Settings::Application, Settings::Application).clear();
+    }
+    void cleanup() { SettingsFile::SetLimitBytes(0); }
 
     // A settings file with a line the reader cannot parse, as a hand-written comment: a
     // write saves the value and logs nothing about a failure; the file is rewritten
@@ -234,6 +242,167 @@ private slots:
         file.close();
         QCOMPARE(Settings::ReadComMode(), comMode);
         QCOMPARE(Settings::ReadPortCom(), port);
+    }
+
+    // The settings file as the tool writes it, and its lines.
+    static QString filePath() { return Settings::FileName(); }
+    static QStringList fileLines() {
+        QFile file(filePath());
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n');
+    }
+    static void writeWholeStore() {
+        Settings::WriteCommChoice(0, 5, true);
+        Settings::WriteMeasUnits(0);
+        Settings::WriteSendReceiveMode(0);
+        for (int level = 1; level <= 3; ++level)
+            QVERIFY(Settings::WritePassword(level, QStringLiteral("salt%1$hash%1").arg(level)));
+        store("Ports", "COM5", "/dev/ttyUSB0");
+    }
+
+    // A write of one setting rewrites the file once and leaves every other line as it
+    // was; a write of the value stored already does not touch the file.
+    void aWriteChangesOnlyItsKey_data() {
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<QStringList>("changedLines");
+        QTest::newRow("units") << 0 << QStringList{"MeasUnits=1"};
+        QTest::newRow("timing mode") << 1 << QStringList{"SendReceiveMode=1"};
+        QTest::newRow("a password") << 2 << QStringList{"AdvancedPwd=salt9$hash9"};
+        QTest::newRow("the communication choice")
+            << 3 << QStringList{"AutoComm=0", "ModCom=1", "PortCom=-1"};
+    }
+    void aWriteChangesOnlyItsKey() {
+        QFETCH(int, setting);
+        QFETCH(QStringList, changedLines);
+        writeWholeStore();
+        const QStringList before = fileLines();
+        const auto write = [&](bool changed) {
+            switch (setting) {
+            case 0:
+                Settings::WriteMeasUnits(changed ? 1 : 0);
+                break;
+            case 1:
+                Settings::WriteSendReceiveMode(changed ? 1 : 0);
+                break;
+            case 2:
+                QVERIFY(Settings::WritePassword(2, changed ? "salt9$hash9" : "salt2$hash2"));
+                break;
+            default:
+                if (changed)
+                    Settings::WriteCommChoice(1, -1, false);
+                else
+                    Settings::WriteCommChoice(0, 5, true);
+            }
+        };
+        FileWrites writes(filePath());
+        QVERIFY(writes.watching());
+        write(false);
+        QCOMPARE(writes.take(), 0);
+        QCOMPARE(fileLines(), before);
+
+        write(true);
+        QCOMPARE(writes.take(), 1);
+        const QStringList after = fileLines();
+        QCOMPARE(after.size(), before.size());
+        QStringList changed;
+        for (qsizetype i = 0; i < after.size(); ++i)
+            if (after[i] != before[i]) changed << after[i];
+        QCOMPARE(changed, changedLines);
+    }
+
+    // Writes in a batch: reads see them at once, the file takes them together in one
+    // rewrite when the batch ends, a key written twice keeps the last value, and a
+    // batch that changes nothing leaves the file alone.
+    void aBatchWritesOnce() {
+        writeWholeStore();
+        FileWrites writes(filePath());
+        QVERIFY(writes.watching());
+        {
+            const Settings::Batch batch;
+            Settings::WriteMeasUnits(0);
+            Settings::WriteSendReceiveMode(0);
+            Settings::WriteCommChoice(0, 5, true); // a batch of its own inside this one
+        }
+        QCOMPARE(writes.take(), 0);
+
+        QTemporaryDir dir;
+        programState().LogFilePath = dir.filePath(QStringLiteral("Tarlix.log"));
+        {
+            const Settings::Batch batch;
+            Settings::WriteMeasUnits(1);
+            Settings::WriteSendReceiveMode(1);
+            Settings::WriteSendReceiveMode(0);
+            Settings::StorePassword(1, QStringLiteral("saltA$hashA"));
+            Settings::WriteCommChoice(1, 9, false);
+            QCOMPARE(Settings::ReadMeasUnits(), 1);
+            QCOMPARE(Settings::ReadPortCom(), 9);
+            QCOMPARE(writes.take(), 0);
+        }
+        programState().LogFilePath.clear();
+        QCOMPARE(writes.take(), 1);
+        QCOMPARE(stored("Config", "MeasUnits"), QStringLiteral("1"));
+        QCOMPARE(stored("HART", "SendReceiveMode"), QStringLiteral("0"));
+        QCOMPARE(stored("Config", "UserPwd"), QStringLiteral("saltA$hashA"));
+        QCOMPARE(stored("Config", "PortCom"), QStringLiteral("9"));
+        QFile log(dir.filePath(QStringLiteral("Tarlix.log")));
+        QVERIFY(!log.exists() || (log.open(QIODevice::ReadOnly) && !log.readAll().contains("could not be saved")));
+    }
+
+    // A settings file far beyond what the tool writes is neither read nor written: every
+    // setting reads its default (the port map too), a write fails and is logged, and
+    // the file stays byte for byte. A file of the limit's size is read.
+    void aTooLargeFileIsLeftAlone_data() {
+        QTest::addColumn<int>("junkBytes");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("beyond the limit") << 5000 << true;
+        QTest::newRow("at the limit") << -1 << false;
+    }
+    void aTooLargeFileIsLeftAlone() {
+        QFETCH(int, junkBytes);
+        QFETCH(bool, refused);
+        constexpr qint64 limit = 4096;
+        SettingsFile::SetLimitBytes(limit);
+        const QString path = filePath();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QByteArray content = "[Config]\nModCom=1\nMeasUnits=1\n[Ports]\nCOM5=/dev/ttyUSB0\n[Junk]\n";
+        const qint64 wanted = junkBytes < 0 ? limit : content.size() + junkBytes;
+        for (int i = 0; content.size() < wanted; ++i)
+            content += "line" + QByteArray::number(i) + "=junk\n";
+        content.truncate(wanted - 1);
+        content += '\n';
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(content);
+        }
+        QTemporaryDir dir;
+        programState().LogFilePath = dir.filePath(QStringLiteral("Tarlix.log"));
+        FileWrites writes(path);
+        QVERIFY(writes.watching());
+
+        QCOMPARE(SettingsFile::Refused(path), refused);
+        QCOMPARE(Settings::ReadComMode(), refused ? 0 : 1);
+        QCOMPARE(Settings::ReadMeasUnits(), refused ? 0 : 1);
+        QCOMPARE(PortMap::configuredPath(5), refused ? QString() : QStringLiteral("/dev/ttyUSB0"));
+        if (refused) {
+            QVERIFY(!Settings::WritePassword(1, QStringLiteral("salt1$hash1")));
+            Settings::WriteMeasUnits(0);
+            {
+                const Settings::Batch batch;
+                Settings::WriteSendReceiveMode(1);
+                Settings::WriteCommChoice(1, 3, false);
+            }
+            QCOMPARE(writes.take(), 0);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+            QFile log(programState().LogFilePath);
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            QVERIFY(log.readAll().contains("could not be saved"));
+            const QString text = SettingsFile::RefusalText(path, content.size());
+            QVERIFY2(text.contains(path) && text.contains(QString::number(content.size())), qPrintable(text));
+        }
+        programState().LogFilePath.clear();
     }
 
     // One store file per user, shared with the port map's group Ports.
