@@ -203,8 +203,9 @@ void FrmSendPar::Form_Activate() {
 }
 
 void FrmSendPar::TParGen_LostFocus() {
-    const double v = GestGen::ValDouble(TParGen->text());
-    if (m_vars.LimInf <= v && v <= m_vars.LimSup) SetSliderSendVar(v);
+    // The slider follows a number as Send would take it, not the prefix of another text.
+    const std::optional<double> v = GestGen::TypedNumber(TParGen->text());
+    if (v && m_vars.LimInf <= *v && *v <= m_vars.LimSup) SetSliderSendVar(*v);
 }
 
 bool FrmSendPar::previewKey(QKeyEvent* event) {

@@ -20,8 +20,7 @@ QString CheckCurve(const BoxTexts& xTexts, const BoxTexts& yTexts, int16_t curve
     FrmTablePoints::CurvePoints points;
     for (int16_t i = 1; i <= kPoints; ++i) {
         const QString& text = yTexts[size_t(i - 1)];
-        if (!GestGen::TypedNumber(text))
-            return QStringLiteral("Point %1: \"%2\" is not a number").arg(i).arg(text.trimmed());
+        if (!GestGen::TypedNumber(text)) return NotANumberText(i, text);
         points.X(i) = GestGen::ValSingle(xTexts[size_t(i - 1)]);
         points.Y(i) = GestGen::ValSingle(text);
         if (!(points.Y(i) >= kMinimumY && points.Y(i) <= kMaximumY))
@@ -50,6 +49,10 @@ Result Send(const BoxTexts& yTexts, const Io& io) {
     }
     r.aborted = !io.stillRunning();
     return r;
+}
+
+QString NotANumberText(int point, const QString& text) {
+    return QStringLiteral("Point %1: \"%2\" is not a number").arg(point).arg(text.trimmed());
 }
 
 QString SendingText() {

@@ -45,6 +45,7 @@ struct Result {
 Result Send(const BoxTexts& yTexts, const Io& io);
 
 // The texts of LbDialog.
+QString NotANumberText(int point, const QString& text); // Point i: "text" is not a number
 QString SendingText();   // "Table Sending..."
 QString CompletedText(); // "Sending completed successfully"
 QString FailedText();    // "Sending failed"

@@ -11,6 +11,7 @@
 #include "link/interlock.h"
 #include "link/program_state.h"
 #include "link/window_instance.h"
+#include "tools/curve_send.h"
 #include "tools/curve_tables.h"
 #include "tools/frmtable_plot.h"
 #include "trend/clogo.h"
@@ -367,9 +368,11 @@ void FrmTable::Form_Deactivate() {
     if (QWidget* focus = focusWidget())
         for (int i = 1; i <= PointCount; ++i)
             if (focus == TY(i)) TY_LostFocus(i);
+    // A box that holds no number keeps the point stored before.
     if (editableCode(m_curveType))
         for (int16_t i = 1; i <= PointCount; ++i)
-            DSModule::SetUserCurvePoint(i, GestGen::ValDouble(TY(i)->text()));
+            if (const std::optional<double> y = GestGen::TypedNumber(TY(i)->text()))
+                DSModule::SetUserCurvePoint(i, *y);
     for (int16_t i = 1; i <= PointCount; ++i)
         m_storedAtDeactivate[size_t(i - 1)] = DSModule::GetUserCurvePoint(i);
 }
@@ -686,10 +689,23 @@ void FrmTable::TY_GotFocus(int /*i*/) {
 void FrmTable::TY_LostFocus(int i) {
     if (General::OperationBusy(OpTableSend)) return;
     if (tyLocked(i)) return;
+    // A text that gives no number as written ("1,000.5" would read 1) is not taken:
+    // the box keeps it, the window says so, and Send refuses the curve until it is mended.
+    const std::optional<double> y = GestGen::TypedNumber(TY(i)->text());
+    if (!y) {
+        m_refusedPoint = i;
+        LbDialog->setText(CurveSend::NotANumberText(i, TY(i)->text()));
+        return;
+    }
+    // Mended: the refusal goes, unless LbDialog has told something else since.
+    if (m_refusedPoint == i) {
+        m_refusedPoint = 0;
+        if (LbDialog->text().startsWith(QStringLiteral("Point %1: ").arg(i))) LbDialog->setText(QString());
+    }
     // The mark records the user's typing, not the correction written below.
     const bool typed = m_tyChanged;
     const QString text = TY(i)->text();
-    const std::optional<float> v = PuntoYVerificato(int16_t(i), GestGen::ValSingle(text));
+    const std::optional<float> v = PuntoYVerificato(int16_t(i), float(*y));
     if (!v) {
         // A value the rule cannot work with is not taken: the box shows what it held.
         const QString& before = m_tyFocusText[size_t(i - 1)];

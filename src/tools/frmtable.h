@@ -241,6 +241,7 @@ private:
     bool m_settingSendLock = false; // the editor itself changes the boxes' lock
     std::array<bool, PointCount> m_tyReadOnlyAfterSend{};
     ControlStates m_rulesAtSendStart; // the access rules' states of the editor when the sending began
+    int m_refusedPoint = 0; // the Y box whose text LbDialog names as no number; 0 none
     float m_axisStart = 4;
     float m_axisEnd = 20;
     QString m_axisUnit;

@@ -464,13 +464,13 @@ void FrmGraf::VisualizzaNumeriGrafico(bool si_no) {
 bool FrmGraf::GetTPosGraf(float& position) {
     position = 0;
     try {
-        const QString text = TPosGraf->text();
-        if (!GestGen::IsNumeric(text)) {
+        const std::optional<double> typed = GestGen::TypedNumber(TPosGraf->text());
+        if (!typed) {
             General::MsgBoxMessage(QStringLiteral("Manual Setpoint must be a number"), kInfoStyle,
                                    kSetpointTitle, true);
             return false;
         }
-        position = GestGen::ValSingle(text);
+        position = float(*typed);
         if (position < kSetpointMin || position > kSetpointMax) {
             General::MsgBoxMessage(QStringLiteral("Manual Setpoint is out of range (-20-120)"), kInfoStyle,
                                    kSetpointTitle, true);

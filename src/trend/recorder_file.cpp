@@ -48,8 +48,9 @@ std::optional<QString> CheckFileName(const QString& name) {
 }
 
 std::optional<QString> CheckPeriod(const QString& text) {
-    if (!GestGen::IsNumeric(text)) return QStringLiteral("Freq. is not a Number");
-    const double v = GestGen::ValDouble(text);
+    const std::optional<double> typed = GestGen::TypedNumber(text);
+    if (!typed) return QStringLiteral("Freq. is not a Number");
+    const double v = *typed;
     if (v < MinPeriodMs || v > MaxPeriodMs)
         return QStringLiteral("Freq. out of range %1 %2").arg(MinPeriodMs).arg(MaxPeriodMs);
     return std::nullopt;

@@ -526,11 +526,25 @@ void TstFrmTable::typedValuesAreChecked() {
     QCOMPARE(t.TY(4)->text(), QStringLiteral("39.50"));
     QVERIFY(t.PointIsSet(4));
 
-    // Text that is no number reads as 0 and is corrected.
+    // Text that gives no number as written is kept and named, and the point is not
+    // taken, in the box or in the store; mended, the note goes.
+    for (const QString& text : {QStringLiteral("abc"), QStringLiteral("1,000.5"), QStringLiteral("1.000,0"),
+                                QStringLiteral("1,000"), QStringLiteral("-1e400"), QString()}) {
+        t.TY(5)->setFocus();
+        t.TY(5)->setText(text);
+        t.TY(6)->setFocus();
+        QCOMPARE(t.TY(5)->text(), text);
+        QCOMPARE(t.LbDialog->text(), QStringLiteral("Point 5: \"%1\" is not a number").arg(text));
+        QVERIFY(!t.PointIsSet(5));
+        t.Form_Deactivate();
+        QCOMPARE(DSModule::GetUserCurvePoint(5), 40.0f);
+    }
     t.TY(5)->setFocus();
-    t.TY(5)->setText(QStringLiteral("abc"));
+    t.TY(5)->setText(QStringLiteral("40,5"));
     t.TY(6)->setFocus();
-    QCOMPARE(t.TY(5)->text(), QStringLiteral("40.00"));
+    QCOMPARE(t.TY(5)->text(), QStringLiteral("32.83")); // 40.5 taken, held under point 6 as any value
+    QVERIFY(t.PointIsSet(5));
+    QVERIFY(t.LbDialog->text().isEmpty());
 
     // Leaving a box untouched marks nothing.
     t.TY(6)->setFocus();
@@ -559,7 +573,6 @@ void TstFrmTable::typedValuesBeyondTheRules_data() {
     QTest::newRow("-1e20") << "-1e20" << "";
     QTest::newRow("1e30") << "1e30" << "";
     QTest::newRow("too large for a single") << "1e39" << "";
-    QTest::newRow("too large for a double") << "-1e400" << "";
     QTest::newRow("the largest the rules take") << "1e9" << "39.50";
     QTest::newRow("minus the largest") << "-1e9" << "10.50";
 }

@@ -17,6 +17,7 @@
 #include "tools/frmtable.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -230,6 +231,50 @@ private slots:
         QCOMPARE(t->LbDialog->text(), shown);
         QVERIFY(General::OperationBusy(OpDownload));
         General::EndOperation(OpDownload);
+    }
+
+    // A Y typed and the box left by a click on Send: a text that gives no number as
+    // written stays in its box and nothing is sent; a number is taken as written.
+    void aTypedPointIsSentOnlyAsWritten_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sixth");
+        QTest::addColumn<QString>("shown");
+        const QString refused = QStringLiteral("Not sent: Point 6: \"%1\" is not a number");
+        QTest::newRow("group comma, decimal point") << "1,000.5" << "" << refused.arg("1,000.5");
+        QTest::newRow("group point, decimal comma") << "1.000,0" << "" << refused.arg("1.000,0");
+        QTest::newRow("a lone comma where groups stand") << "35,500" << "" << refused.arg("35,500");
+        QTest::newRow("letters") << "abc" << "" << refused.arg("abc");
+        QTest::newRow("decimal comma") << "35,5" << "130/28=3550" << "Sending completed successfully";
+        QTest::newRow("decimal point") << "35.25" << "130/28=3525" << "Sending completed successfully";
+        // Leaving the box applies the point rule first: 40 is held under point 7.
+        QTest::newRow("corrected on leaving") << "40" << "130/28=3950" << "Sending completed successfully";
+    }
+    void aTypedPointIsSentOnlyAsWritten() {
+        QFETCH(QString, typed);
+        QFETCH(QString, sixth);
+        QFETCH(QString, shown);
+        t->show();
+        t->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(t));
+        // The offscreen platform keeps a hidden window as its focus window: shown again,
+        // it reports no activation to the widgets.
+        if (!t->isActiveWindow()) QApplication::setActiveWindow(t);
+        t->TY(6)->setFocus();
+        QTRY_VERIFY(t->TY(6)->hasFocus());
+        t->TY(6)->selectAll();
+        QTest::keyClicks(t->TY(6), typed);
+        QTest::mouseClick(t->CmdInvia, Qt::LeftButton);
+        QCOMPARE(t->LbDialog->text(), shown);
+        if (sixth.isEmpty()) {
+            QVERIFY(fx.requests().isEmpty());
+            QCOMPARE(t->TY(6)->text(), typed);
+            QCOMPARE(DSModule::GetUserCurvePoint(6), float(5 * 100.0 / 15.0));
+        } else {
+            QStringList writes = linearWrites();
+            writes[5] = sixth;
+            QCOMPARE(sent(), writes);
+        }
+        t->hide();
     }
 
     void saveAndLoadTable() {

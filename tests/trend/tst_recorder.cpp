@@ -171,6 +171,14 @@ private slots:
         QTest::newRow("blank file, period unchecked") << "   "
                                                       << "abc"
                                                       << "Inf: File not defined";
+        // Read as their prefix, these would start a recording every 250 ms or refuse 1 as
+        // out of range.
+        QTest::newRow("250,000: a group comma") << "a.csv"
+                                                << "250,000"
+                                                << "Inf: Freq. is not a Number";
+        QTest::newRow("1.000,0: groups") << "a.csv"
+                                         << "1.000,0"
+                                         << "Inf: Freq. is not a Number";
         QTest::newRow("60000") << "a.csv"
                                << "60000"
                                << "";
