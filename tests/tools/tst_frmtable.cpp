@@ -174,6 +174,7 @@ private slots:
     void pointPopUp();
     void gaugeWizard_data();
     void gaugeWizard();
+    void gaugeWizardTakesNumbersAsWritten();
     void manualSetpointEditor();
     void closeBoxStartsAfresh();
     void screenshot();
@@ -733,6 +734,18 @@ void TstFrmTable::gaugeWizard() {
     QCOMPARE(t.TXUsr(1)->text(), first);
     QCOMPARE(t.TXUsr(2)->text(), second);
     QCOMPARE(t.TXUsr(16)->text(), last);
+}
+
+// A gauge value typed with groups is refused by the editor, which stays open for
+// another answer; the wizard goes on with the numbers as written.
+void TstFrmTable::gaugeWizardTakesNumbersAsWritten() {
+    activate(FeedbackLin);
+    EditorScript script({{"1.000,0", true}, {"1,000.5", true}, {"4", true}, {"1,000", true}, {"20", true}});
+    t.CmdFbLWz_Click();
+    QCOMPARE(script.asked, 5);
+    QCOMPARE(FrmSendPar::instance().LbErr->text(), QStringLiteral("Value is not a Number"));
+    QCOMPARE(t.TXUsr(1)->text(), QStringLiteral("4.00"));
+    QCOMPARE(t.TXUsr(16)->text(), QStringLiteral("20.00"));
 }
 
 // The manual setpoint opens the parameter editor for parameter 38, under the rule of
