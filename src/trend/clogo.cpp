@@ -145,12 +145,97 @@ bool cLogo::bandSize(int& w, int& h) const {
     return true;
 }
 
-void cLogo::paintCaption(int h, int escapement) {
+double cLogo::Lightness(uint32_t bgr) {
+    return 0.299 * channel(bgr, 0) + 0.587 * channel(bgr, 8) + 0.114 * channel(bgr, 16);
+}
+
+uint32_t cLogo::ContrastColor(uint32_t fore) {
+    return Lightness(fore) >= 127.5 ? 0x000000u : 0xFFFFFFu;
+}
+
+int cLogo::ContrastSplit(uint32_t startRgb, uint32_t endRgb, uint32_t fore, int length) {
+    const double lf = Lightness(fore);
+    const double la = Lightness(ContrastColor(fore));
+    for (int q = 0; q < length; ++q) {
+        const double lb = Lightness(GradientColor(startRgb, endRgb, q, length));
+        if (std::abs(lf - lb) < std::abs(la - lb)) return q;
+    }
+    return length;
+}
+
+namespace {
+
+// The caption with each run of n blanks (n >= 2) cut to 1 + (n - 1) x ratio blanks.
+QString withBlankRuns(const QString& caption, double ratio) {
+    QString out;
+    out.reserve(caption.size());
+    qsizetype i = 0;
+    while (i < caption.size()) {
+        if (caption[i] != u' ') {
+            out += caption[i++];
+            continue;
+        }
+        qsizetype n = 0;
+        while (i < caption.size() && caption[i] == u' ') {
+            ++n;
+            ++i;
+        }
+        const qsizetype keep = n < 2 ? n : 1 + qsizetype(std::floor(double(n - 1) * ratio));
+        out += QString(keep, u' ');
+    }
+    return out;
+}
+
+} // namespace
+
+QString cLogo::fitCaption(QFont& font, double available) const {
+    const auto width = [&](const QString& t) { return m_picture->PixelTextWidth(t, font); };
+    if (width(m_caption) <= available) return m_caption;
+    const QString words = withBlankRuns(m_caption, 0);
+    if (width(words) <= available) {
+        // As many of the padding blanks as fit, shared out in proportion to the runs.
+        qsizetype extra = 0;
+        for (qsizetype i = 1; i < m_caption.size(); ++i)
+            if (m_caption[i] == u' ' && m_caption[i - 1] == u' ') ++extra;
+        if (extra == 0) return words;
+        const double blank = std::max(width(QStringLiteral(" ")), 1.0);
+        double ratio = std::min(1.0, std::floor((available - width(words)) / blank) / double(extra));
+        QString text = withBlankRuns(m_caption, ratio);
+        while (ratio > 0 && width(text) > available) {
+            ratio = std::max(0.0, ratio - 1.0 / double(extra));
+            text = withBlankRuns(m_caption, ratio);
+        }
+        return text;
+    }
+    while (font.pixelSize() > kMinCaptionPixels && width(words) > available)
+        font.setPixelSize(font.pixelSize() - 1);
+    return words;
+}
+
+void cLogo::paintCaption(int w, int h, int escapement) {
     const QFont& pictureFont = m_picture->Font();
     if (pictureFont.family().toLatin1().size() > kFaceNameCapacity) throw PaintFailure{kFaceNameTooLong};
     if (m_caption.isEmpty()) return;
-    m_picture->TextOutPixels(0, h - 16, m_caption, CaptionFont(pictureFont, m_picture->LogicalDpiY()),
-                             escapement);
+    const bool vertical = escapement != 0;
+    // A turned caption begins 16 pixels above the bottom edge and reads upward.
+    const int length = vertical ? h : w;
+    const int start = vertical ? 16 : 0;
+    QFont font = CaptionFont(pictureFont, m_picture->LogicalDpiY());
+    const QString text = fitCaption(font, double(length - start));
+    const uint32_t fore = m_picture->ForeColor();
+    const int split = ContrastSplit(m_startRgb, m_endRgb, fore, length);
+    const double reach = start + m_picture->PixelTextWidth(text, font);
+    if (split >= reach) {
+        m_picture->TextOutPixels(0, h - 16, text, font, escapement);
+        return;
+    }
+    // The part up to the split in the fore colour, the rest in the contrasting colour.
+    const QRect nearPart = vertical ? QRect(0, h - split, w, split) : QRect(0, 0, split, h);
+    const QRect farPart = vertical ? QRect(0, 0, w, h - split) : QRect(split, 0, w - split, h);
+    if (split > start) m_picture->TextOutPixels(0, h - 16, text, font, escapement, nearPart);
+    m_picture->SetForeColor(ContrastColor(fore));
+    m_picture->TextOutPixels(0, h - 16, text, font, escapement, farPart);
+    m_picture->SetForeColor(fore);
 }
 
 void cLogo::DrawHor() {
@@ -165,7 +250,7 @@ void cLogo::DrawHor() {
             const int x = k * s;
             m_picture->FillPixelRect(QRect(x, 0, std::min(s, w - x), h), GradientColor(m_startRgb, m_endRgb, x, w));
         }
-        paintCaption(h, 0);
+        paintCaption(w, h, 0);
         m_picture->Refresh();
     } catch (const PaintFailure& failure) {
         Util::ReportSubError(failure.error, QStringLiteral("DrawHor"));
@@ -186,7 +271,7 @@ void cLogo::DrawVert() {
             const uint32_t rgb = k == 0 ? m_startRgb : GradientColor(m_startRgb, m_endRgb, (k - 1) * s, h);
             m_picture->FillPixelRect(QRect(0, h - (k + 1) * s, w, s), rgb);
         }
-        paintCaption(h, 900);
+        paintCaption(w, h, 900);
         m_picture->Refresh();
     } catch (const PaintFailure& failure) {
         Util::ReportSubError(failure.error, QStringLiteral("DrawVert"));

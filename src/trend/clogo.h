@@ -7,7 +7,11 @@
 //
 // The gradient runs from black to the palette's button colour. The caption is painted in
 // the picture's fore colour and font; its height comes from the font's point size and the
-// picture's vertical DPI. Drawing without a picture paints nothing and reports
+// picture's vertical DPI. The caption is always drawn whole: one longer than the band has
+// its runs of blanks shortened in proportion (the words keep their places towards the
+// ends), and only when the words alone do not fit, a smaller font. Where the gradient
+// under it comes too close to the fore colour (white on the light end), the caption goes
+// on in black (or white on a dark end), so each part stands out from the band. Drawing without a picture paints nothing and reports
 // "Error 91 in Sub 'DrawHor'" (or 'DrawVert') to the log and the event list.
 #pragma once
 
@@ -55,13 +59,24 @@ public:
     // The caption font for a picture's font at dpi: pixel height MulDiv(point size rounded
     // halves to even, dpi, 72), bold, italic, underline and strike-out as the font has them.
     static QFont CaptionFont(const QFont& pictureFont, int dpi);
+    // The lightness (0..255) of a colour value, as the eye weighs red, green and blue.
+    static double Lightness(uint32_t bgr);
+    // The colour that stands out from a background where fore does not: black or white.
+    static uint32_t ContrastColor(uint32_t fore);
+    // The distance along a band of length pixels from which the gradient is closer in
+    // lightness to fore than to ContrastColor(fore); length when fore reads everywhere.
+    static int ContrastSplit(uint32_t startRgb, uint32_t endRgb, uint32_t fore, int length);
+    // The smallest caption font, in pixels.
+    static constexpr int kMinCaptionPixels = 6;
 
 private:
     void DrawHor();
     void DrawVert();
     // The band's size in pixels.
     bool bandSize(int& w, int& h) const;
-    void paintCaption(int h, int escapement);
+    void paintCaption(int w, int h, int escapement);
+    // The caption as it fits available pixels: blank runs shortened, then font smaller.
+    QString fitCaption(QFont& font, double available) const;
 
     QString m_caption;
     Trend::PlotCanvas* m_picture = nullptr;

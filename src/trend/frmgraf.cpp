@@ -178,13 +178,13 @@ void FrmGraf::buildControls() {
     PicCrv = makePicture(this, QStringLiteral("PicCrv"), 0xFFFFFF);
     picAsseY2 = makePicture(this, QStringLiteral("picAsseY2"), 0xFFFFFF);
     PicAsseX = makePicture(this, QStringLiteral("PicAsseX"), 0xFFFFFF);
-    PicCrv->setFixedSize(820, 400);
+    PicCrv->SetFixedPictureSize(820, 400);
     PicCrv->setCursor(Qt::CrossCursor);
     for (Trend::PictureBox* band : {picAsseY1, picAsseY2}) {
-        band->setFixedSize(28, 400);
+        band->SetFixedPictureSize(28, 400);
         band->SetPictureFont(bandFont);
     }
-    PicAsseX->setFixedSize(820, 28);
+    PicAsseX->SetFixedPictureSize(820, 28);
     PicAsseX->SetPictureFont(bandFont);
     // The captions stand in white on the dark end of the bands' gradient.
     for (Trend::PictureBox* band : {picAsseY1, picAsseY2, PicAsseX})
@@ -412,6 +412,12 @@ void FrmGraf::AddPoint(const TrendSample& valori) {
 void FrmGraf::SetCkDraw(int16_t index, bool flg) {
     if (index < 1 || index > kTrendCurves) return;
     applyCkDraw(CkDraw(index), PicColor(index), flg);
+    showCurveValue(index, flg);
+}
+
+void FrmGraf::showCurveValue(int n, bool shown) {
+    // The latest value of a curve the device does not have goes with its box.
+    if (n >= 1 && n <= kTrendCurves) valueLabels()[size_t(n - 1)]->setVisible(shown);
 }
 
 void FrmGraf::RiconfiguraGrafico() {
@@ -447,6 +453,7 @@ void FrmGraf::CheckCkDraw() {
             w->setEnabled(false);
             w->setVisible(false);
         }
+        showCurveValue(n, false);
     }
 }
 

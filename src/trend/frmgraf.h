@@ -88,7 +88,8 @@ public:
     // ---- Procedures -------------------------------------------------------------------
     void AddPoint(const TrendSample& valori);
     // Index 1..5: flg restores a grayed box (unticked, shown, enabled) and leaves a box
-    // the user ticked or unticked as it is; !flg grays, disables and hides box and colour.
+    // the user ticked or unticked as it is; !flg grays, disables and hides box, colour
+    // and the curve's value label.
     void SetCkDraw(int16_t index, bool flg);
     void RiconfiguraGrafico();
     void CheckCkDraw();
@@ -180,6 +181,8 @@ private:
     // trend really stopped; false when the device did not confirm the stop.
     bool stopFromWindow();
     std::array<QLabel*, 5> valueLabels() const;
+    // The value label of curve n (1..5) shown or hidden with its box.
+    void showCurveValue(int n, bool shown);
 
     std::unique_ptr<clsGraph> m_grafico;
     std::unique_ptr<Trend::ComboUnitsList> m_y2List;

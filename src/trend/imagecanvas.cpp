@@ -328,10 +328,12 @@ void ImageCanvas::FillPixelRect(const QRect& rect, uint32_t bgr) {
     finishOutsidePass();
 }
 
-void ImageCanvas::TextOutPixels(int x, int y, const QString& text, const QFont& font, int escapement) {
+void ImageCanvas::TextOutPixels(int x, int y, const QString& text, const QFont& font, int escapement,
+                                const QRect& clip) {
     flushLines();
     QPainter& p = painter();
     p.save();
+    if (!clip.isNull()) p.setClipRect(clip);
     p.translate(x, y);
     p.rotate(-escapement / 10.0);
     p.setFont(font);
@@ -341,6 +343,10 @@ void ImageCanvas::TextOutPixels(int x, int y, const QString& text, const QFont& 
     p.drawText(QPointF(0, fm.ascent()), text);
     p.restore();
     finishOutsidePass();
+}
+
+double ImageCanvas::PixelTextWidth(const QString& text, const QFont& font) const {
+    return QFontMetricsF(font, &m_image).horizontalAdvance(text);
 }
 
 } // namespace Trend

@@ -49,7 +49,10 @@ public:
     void SetChangedHandler(std::function<void()> handler) { m_changed = std::move(handler); }
 
     void FillPixelRect(const QRect& rect, uint32_t bgr) override;
-    void TextOutPixels(int x, int y, const QString& text, const QFont& font, int escapement) override;
+    using PlotCanvas::TextOutPixels;
+    void TextOutPixels(int x, int y, const QString& text, const QFont& font, int escapement,
+                       const QRect& clip) override;
+    double PixelTextWidth(const QString& text, const QFont& font) const override;
     void Refresh() override;
     void BeginPass() override;
     void EndPass() override;

@@ -53,6 +53,11 @@ void PictureBox::SetPictureFont(const QFont& f) {
     m_canvas.SetFont(f);
 }
 
+void PictureBox::SetFixedPictureSize(int w, int h) {
+    setFixedSize(w, h);
+    m_canvas.Resize(w, h);
+}
+
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(0, 0, m_canvas.Image());

@@ -25,6 +25,10 @@ public:
     void SetForeColor(uint32_t bgr) { m_canvas.SetForeColor(bgr); }
     // The canvas's font (and the widget's).
     void SetPictureFont(const QFont& font);
+    // Fixes the widget's size and gives the canvas that size at once: a hidden widget
+    // hears of its size only when first shown, and a view fitted before that would
+    // measure its texts and margins on the wrong number of pixels.
+    void SetFixedPictureSize(int width, int height);
 
     QSize sizeHint() const override { return QSize(120, 60); }
 

@@ -93,9 +93,16 @@ public:
 
     // Pixel-level painting of the caption bands: a filled rectangle (right and bottom
     // exclusive), and a text with its top-left corner at a pixel, turned by escapement
-    // tenths of a degree counter-clockwise, in ForeColor with a transparent background.
+    // tenths of a degree counter-clockwise, in ForeColor with a transparent background,
+    // painted only inside clip (in pixels) unless clip is null.
     virtual void FillPixelRect(const QRect& rect, uint32_t bgr) = 0;
-    virtual void TextOutPixels(int x, int y, const QString& text, const QFont& font, int escapement) = 0;
+    virtual void TextOutPixels(int x, int y, const QString& text, const QFont& font, int escapement,
+                               const QRect& clip) = 0;
+    void TextOutPixels(int x, int y, const QString& text, const QFont& font, int escapement) {
+        TextOutPixels(x, y, text, font, escapement, QRect());
+    }
+    // The advance of a text in a font, in pixels.
+    virtual double PixelTextWidth(const QString& text, const QFont& font) const = 0;
     // Vertical resolution of the surface in dots per inch (font heights from point sizes).
     virtual int LogicalDpiY() const = 0;
     // Shows the surface's image on the screen now.

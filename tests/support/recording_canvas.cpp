@@ -47,9 +47,16 @@ void RecordingCanvas::FillPixelRect(const QRect& rect, uint32_t bgr) {
     ops.append(op);
 }
 
-void RecordingCanvas::TextOutPixels(int x, int y, const QString& text, const QFont& font, int escapement) {
+double RecordingCanvas::PixelTextWidth(const QString& text, const QFont& font) const {
+    const double scale = font.pixelSize() > 0 ? font.pixelSize() / m_textHeight : 1.0;
+    return m_charWidth * double(text.size()) * scale;
+}
+
+void RecordingCanvas::TextOutPixels(int x, int y, const QString& text, const QFont& font, int escapement,
+                                    const QRect& clip) {
     Op op;
     op.kind = TextOutOp;
+    op.rect = clip;
     op.x1 = x;
     op.y1 = y;
     op.text = text;

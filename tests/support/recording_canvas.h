@@ -22,7 +22,7 @@ public:
         uint32_t color = 0;
         int16_t width = 1, style = 0, mode = 13;
         QString text{};
-        QRect rect{}; // FillOp
+        QRect rect{}; // FillOp; TextOutOp: the clip (null: none)
         int escapement = 0;
         int fontPixelSize = 0; // TextOutOp: pixel height of the font asked for
     };
@@ -36,7 +36,11 @@ public:
     void SetLogicalDpiY(int dpi) { m_dpi = dpi; }
 
     void FillPixelRect(const QRect& rect, uint32_t bgr) override;
-    void TextOutPixels(int x, int y, const QString& text, const QFont& font, int escapement) override;
+    using PlotCanvas::TextOutPixels;
+    void TextOutPixels(int x, int y, const QString& text, const QFont& font, int escapement,
+                       const QRect& clip) override;
+    // charWidth pixels a character at a font of textHeight pixels, in proportion otherwise.
+    double PixelTextWidth(const QString& text, const QFont& font) const override;
     void Refresh() override { ++refreshes; }
     void BeginPass() override { ++passes; }
     void EndPass() override {}

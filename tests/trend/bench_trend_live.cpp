@@ -9,7 +9,8 @@
 // Every frame carries its own number in the PI channel (a ramp of one step per frame),
 // so each sample drawn is matched with the frame the positioner sent and its send time.
 // With TARLIX_SCREENSHOT_DIR set, the trend window is grabbed during the run into
-// FrmGraf-live.png there.
+// FrmGraf-live.png there, with the left axis captioned for a valve that fails closed.
+#include "catalogue/general_linked.h"
 #include "console/decode_seams.h"
 #include "console/startup_seams.h"
 #include "link/interlock.h"
@@ -76,6 +77,10 @@ int main(int argc, char** argv) {
     vp.setStreamWaveform(VpStreamChannel::PI, VpWaveform{VpWaveform::Kind::Ramp, 0, 30000, 30000});
 
     FrmGraf& g = FrmGraf::instance();
+    // The picture shows the left axis as a session that has read the fail position
+    // ("Close") labels it.
+    if (!shotDir.isEmpty())
+        programState().GraphAxisCaptions = {General::GraphAxisCaptionFor(0, 0), General::GraphAxisCaptionFor(0, 1)};
     g.ShowWindow();
     // Every sample that reaches the live set, and every redraw with the newest of them.
     std::map<int, Clock::time_point> reached; // frame number -> when it was added

@@ -142,7 +142,7 @@ private slots:
         QFETCH(double, points);
         QFETCH(int, dpi);
         QFETCH(int, pixels);
-        RecordingCanvas c(40, 300);
+        RecordingCanvas c(vertical ? 40 : 300, vertical ? 300 : 40);
         c.SetLogicalDpiY(dpi);
         QFont f(QStringLiteral("Arial"));
         f.setPointSizeF(points);
@@ -157,12 +157,98 @@ private slots:
         const auto texts = c.of(RecordingCanvas::TextOutOp);
         QCOMPARE(texts.size(), 1);
         QCOMPARE(texts[0].x1, 0.0);
-        QCOMPARE(texts[0].y1, 300.0 - 16);
+        QCOMPARE(texts[0].y1, double(c.PixelHeight() - 16));
+        QVERIFY(texts[0].rect.isNull()); // yellow reads on the dark part it covers
         QCOMPARE(texts[0].escapement, vertical ? 900 : 0);
         QCOMPARE(texts[0].fontPixelSize, pixels);
         QCOMPARE(texts[0].color, 0x00FFFFu);
         QVERIFY(cLogo::CaptionFont(f, dpi).bold());
         QCOMPARE(texts[0].text, QStringLiteral(" Time (s)"));
+    }
+
+    // A caption longer than the band is drawn whole: its runs of blanks shortened in
+    // proportion (the words stay at the ends), and a smaller font only when the words
+    // alone are too long; one that fits stays as it is. Characters are 6 pixels at 12.
+    void captionFitsTheBand_data() {
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("drawn");
+        QTest::addColumn<int>("pixels");
+        const QString padded = QStringLiteral(" Close") + QString(36, u' ') + QStringLiteral("Position") +
+                               QString(39, u' ') + QStringLiteral("Open ");
+        QTest::newRow("fits") << true << 400 << QStringLiteral("Opening (%)") << QStringLiteral("Opening (%)") << 12;
+        // the words with a blank each are 21 characters; 73 more blanks pad them. In 384
+        // pixels (64 characters) 43 of those fit: 43 / 73 of each run of 35 and 38 more
+        QTest::newRow("padding shortened") << true << 400 << padded
+                                           << QStringLiteral(" Close") + QString(21, u' ') + QStringLiteral("Position") +
+                                                  QString(23, u' ') + QStringLiteral("Open ")
+                                           << 12;
+        QTest::newRow("horizontal") << false << 300 << padded
+                                    << QStringLiteral(" Close") + QString(14, u' ') + QStringLiteral("Position") +
+                                           QString(16, u' ') + QStringLiteral("Open ")
+                                    << 12;
+        // the words alone are 126 pixels at 12; 104 pixels take them at 9 (94.5)
+        QTest::newRow("smaller font") << true << 120 << padded << QStringLiteral(" Close Position Open ") << 9;
+        QTest::newRow("smallest font") << true << 40 << padded << QStringLiteral(" Close Position Open ")
+                                       << int(cLogo::kMinCaptionPixels);
+    }
+    void captionFitsTheBand() {
+        QFETCH(bool, vertical);
+        QFETCH(int, length);
+        QFETCH(QString, caption);
+        QFETCH(QString, drawn);
+        QFETCH(int, pixels);
+        RecordingCanvas c(vertical ? 28 : length, vertical ? length : 28);
+        c.SetLogicalDpiY(72); // 12 pt: 12 pixels
+        QFont f(QStringLiteral("Arial"));
+        f.setPointSize(12);
+        c.SetFont(f);
+        c.SetForeColor(0xFFFFFF);
+        cLogo logo;
+        logo.SetDrawingObject(&c);
+        vertical ? logo.SetDirVer() : logo.SetDirHor();
+        logo.SetCaption(caption);
+        logo.Draw();
+        const auto texts = c.of(RecordingCanvas::TextOutOp);
+        QVERIFY(!texts.isEmpty());
+        QCOMPARE(texts[0].text, drawn);
+        QCOMPARE(texts[0].fontPixelSize, pixels);
+        QCOMPARE(logo.Caption(), caption);
+    }
+
+    // White on the band's light end is hard to read: from where the gradient is lighter
+    // than half, the caption goes on in black (clipped at the split), and a dark fore
+    // colour the other way round; a caption that ends before the split is one text.
+    void captionStandsOutFromTheBand() {
+        QCOMPARE(cLogo::ContrastColor(0xFFFFFF), 0x000000u);
+        QCOMPARE(cLogo::ContrastColor(0x800000), 0xFFFFFFu); // dark blue
+        // black to kFace (lightness 193.7): white stops reading above 127.5, at 263 of 400
+        QCOMPARE(cLogo::ContrastSplit(0, kFace, 0xFFFFFF, 400), 263);
+        QCOMPARE(cLogo::ContrastSplit(0, 0x404040, 0xFFFFFF, 400), 400); // a dark palette
+        RecordingCanvas c(28, 400);
+        c.SetLogicalDpiY(72);
+        QFont f(QStringLiteral("Arial"));
+        f.setPointSize(12);
+        c.SetFont(f);
+        c.SetForeColor(0xFFFFFF);
+        cLogo logo;
+        logo.SetDrawingObject(&c);
+        logo.SetCaption(QString(60, u'x'));
+        logo.Draw();
+        auto texts = c.of(RecordingCanvas::TextOutOp);
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts[0].color, 0xFFFFFFu);
+        QCOMPARE(texts[0].rect, QRect(0, 400 - 263, 28, 263));
+        QCOMPARE(texts[1].color, 0x000000u);
+        QCOMPARE(texts[1].rect, QRect(0, 0, 28, 400 - 263));
+        QCOMPARE(c.ForeColor(), 0xFFFFFFu);
+        c.clearOps();
+        logo.SetCaption(QStringLiteral("Short"));
+        logo.Draw();
+        texts = c.of(RecordingCanvas::TextOutOp);
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(texts[0].rect.isNull());
     }
 
     void colourSettersRepaintOnlyOnChange() {

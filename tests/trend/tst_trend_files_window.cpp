@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,11 +32,12 @@ using MainRoad::Fixture;
 namespace {
 
 // A values file of points from t0 to t1 ms, one every 62 ms, with the design boxes.
-void writeValues(const QString& path, int t0, int t1) {
+void writeValues(const QString& path, int t0, int t1, int16_t dpState = 0) {
     ValuesFile::Header header;
     header.deadBand = 50;
     header.boxes[1] = {1, 0xFF0000};
     header.boxes[2] = {1, 0x0000FF};
+    header.boxes[5] = {dpState, 0xFFC0C0};
     std::vector<ValuesFile::Sample> points;
     for (int t = t0; t <= t1; t += 62)
         points.push_back({t, 4000 + t % 1000, 5000, 100, 200, -300, 0, 0});
@@ -170,6 +172,20 @@ private slots:
                  qPrintable(QStringLiteral("view %1 .. %2 ms").arg(left).arg(right)));
         if (g().bGraphRunning()) g().CmdStartGraf_Click();
         QVERIFY(!g().bGraphRunning());
+    }
+
+    // A file whose DP box is grayed (a single-acting actuator) hides the box and its value;
+    // the device's double-acting type brings both back.
+    void grayedBoxFromAFileHidesItsValue() {
+        ScriptedDialogs& dialogs = ScriptedDialogs::install();
+        const QString path = dir.filePath(QStringLiteral("single.txt"));
+        writeValues(path, 0, 1000, 2);
+        dialogs.openAnswers.push_back(path);
+        g().MnuLoadValues->trigger();
+        QVERIFY(g().CkDraw(5)->isHidden() && g().LbDP->isHidden());
+        QVERIFY(!g().LbPb->isHidden());
+        g().SetCkDraw(5, true);
+        QVERIFY(!g().CkDraw(5)->isHidden() && !g().LbDP->isHidden());
     }
 
     // The four arrow keys pan the view one step each, once, wherever the focus is; "%",

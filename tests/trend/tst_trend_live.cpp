@@ -5,6 +5,7 @@
 // the replies of other requests.
 #include "catalogue/dsmodule_binding.h"
 #include "catalogue/dsmodule_catalogue.h"
+#include "catalogue/general_linked.h"
 #include "console/startup_seams.h"
 #include "link/eventlist.h"
 #include "link/interlock.h"
@@ -114,6 +115,18 @@ private slots:
     }
     void cleanup() { Fixture::useReplyTimeout(0); }
     void cleanupTestCase() { f.reset(); }
+
+    // Before the first Start (the window loaded hidden at start-up) the empty view spans
+    // the first 4 s over the whole plot: the left margin holds just the position labels.
+    void emptyViewUsesTheWholePlot() {
+        Trend::PlotCanvas& plot = g().PicCrv->Canvas();
+        QCOMPARE(plot.PixelWidth(), g().PicCrv->width());
+        const double labels = plot.TextWidth(QStringLiteral("100.00%"));
+        QVERIFY2(plot.ScaleLeft() < 0 && -plot.ScaleLeft() <= 1.01 * labels,
+                 qPrintable(QStringLiteral("left edge %1 ms, labels %2 ms").arg(plot.ScaleLeft()).arg(labels)));
+        QVERIFY2(plot.PixelX(0) < 0.1 * plot.PixelWidth(), qPrintable(QString::number(plot.PixelX(0))));
+        QVERIFY(plot.ScaleWidth() > 4000 && plot.ScaleWidth() < 5000);
+    }
 
     void startSendsTheStartRequestAndSamplesReachSetZero() {
         start();
@@ -392,6 +405,35 @@ private slots:
         g().Form_Activate();
     }
 
+    // The left caption of a valve that fails closed (" Close ... Requested Position (%) ...
+    // Open ") is drawn whole, "Open" below the band's top edge, and reads on both ends:
+    // lighter than the dark bottom of the band, darker than its light top.
+    void leftCaptionWholeAndReadable() {
+        programState().GraphAxisCaptions = {General::GraphAxisCaptionFor(0, 0), General::GraphAxisCaptionFor(0, 1)};
+        g().CkInverted->setChecked(false);
+        g().Form_Activate();
+        const QImage band = g().picAsseY1->Canvas().Image();
+        const int w = band.width(), h = band.height();
+        const auto lightness = [&](int x, int y) { return qGray(band.pixel(x, y)); };
+        int top = h, lighterAtTop = 0, darkerAtTop = 0, lighterAtBottom = 0, darkerAtBottom = 0;
+        for (int y = 0; y < h; ++y) {
+            const int background = lightness(w - 2, y); // the caption stays near the left edge
+            for (int x = 0; x < w - 4; ++x) {
+                const int d = lightness(x, y) - background;
+                if (std::abs(d) < 60) continue;
+                top = std::min(top, y);
+                if (y < h / 4) (d > 0 ? lighterAtTop : darkerAtTop)++;
+                if (y > 3 * h / 4) (d > 0 ? lighterAtBottom : darkerAtBottom)++;
+            }
+        }
+        QVERIFY2(top > 1 && top < h / 4, qPrintable(QString::number(top)));
+        QVERIFY2(darkerAtTop > 20 && lighterAtTop == 0,
+                 qPrintable(QStringLiteral("%1 darker, %2 lighter").arg(darkerAtTop).arg(lighterAtTop)));
+        QVERIFY2(lighterAtBottom > 20 && darkerAtBottom == 0,
+                 qPrintable(QStringLiteral("%1 lighter, %2 darker").arg(lighterAtBottom).arg(darkerAtBottom)));
+        programState().GraphAxisCaptions = {};
+    }
+
     void invertedPositions() {
         programState().GraphAxisCaptions = {QStringLiteral("Opening (%)"), QStringLiteral("Closing (%)")};
         clsGraph& graph = g().Grafico();
@@ -424,11 +466,13 @@ private slots:
         DSModule::EnableDevVar(5, false); // single-acting
         QCOMPARE(dp->State(), int16_t(2));
         QVERIFY(!dp->isEnabled() && dp->isHidden() && g().PicColor(5)->isHidden());
+        QVERIFY(g().LbDP->isHidden()); // its value goes with it
+        QVERIFY(!g().LbPb->isHidden());
         QVERIFY(!graph.CurveSet(0)->CurveEnabled(5) && !graph.CurveSet(1)->CurveEnabled(5));
         QCOMPARE(FrmCfgGraf::instance().CkDraw(5)->State(), int16_t(2));
         DSModule::EnableDevVar(5, true); // a grayed box comes back unticked
         QCOMPARE(dp->State(), int16_t(0));
-        QVERIFY(dp->isEnabled() && !dp->isHidden());
+        QVERIFY(dp->isEnabled() && !dp->isHidden() && !g().LbDP->isHidden());
         QCOMPARE(FrmCfgGraf::instance().CkDraw(5)->State(), int16_t(0));
         QVERIFY(!graph.CurveSet(0)->CurveEnabled(5));
     }
