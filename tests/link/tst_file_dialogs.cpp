@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStandardPaths>
@@ -198,7 +199,7 @@ private slots:
         Dialogs::DialogEnded(FileKind::ParameterFile, folder);
 
         int questions = 0;
-        int step = 0;
+        bool acceptQueued = false;
         QString startedIn;
         ModalDriver driver([&](QWidget* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -207,22 +208,26 @@ private slots:
                 return true;
             }
             auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (!dialog) return false;
-            if (step == 0) {
-                startedIn = dialog->directory().absolutePath();
-                ++step;
-                dialog->selectFile(QStringLiteral("old"));
-                // asks; No leaves the dialog open
-                later(dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
+            if (!dialog || acceptQueued) return false;
+            if (startedIn.isEmpty()) startedIn = dialog->directory().absolutePath();
+            // selectFile() clears the list's selection (which would win over the typed name)
+            // but leaves the name box alone while it has the focus, which it may or may not
+            // have yet: the name is also typed into the box. No to the question keeps the
+            // dialog open for the second name.
+            auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!nameBox) {
+                dialog->reject();
                 return true;
             }
-            if (step == 1 && questions == 1) {
-                ++step;
-                dialog->selectFile(QStringLiteral("new"));
-                later(dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
-                return true;
-            }
-            return false;
+            const QString name = questions == 0 ? QStringLiteral("old") : QStringLiteral("new");
+            dialog->selectFile(name);
+            nameBox->setText(name);
+            acceptQueued = true;
+            later(dialog, [dialog, &acceptQueued] {
+                acceptQueued = false;
+                static_cast<QDialog*>(dialog)->accept();
+            });
+            return true;
         });
         const QString chosen =
             Dialogs::saveFileName(nullptr, QStringLiteral("Save"), FileKind::ParameterFile);
