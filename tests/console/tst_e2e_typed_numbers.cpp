@@ -85,14 +85,7 @@ QStringList eventLines() {
     return eventList().stringList();
 }
 
-class LocaleScope {
-public:
-    explicit LocaleScope(const QString& name) { QLocale::setDefault(name == u"C" ? QLocale::c() : QLocale(name)); }
-    ~LocaleScope() { QLocale::setDefault(m_old); }
-
-private:
-    QLocale m_old;
-};
+using TestEnv::LocaleScope;
 
 } // namespace
 
@@ -137,7 +130,7 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QString, text);
         QFETCH(QString, write);
-        const LocaleScope scope(locale);
+        const LocaleScope scope{QLocale(locale)};
         FrmGraf& g = FrmGraf::instance();
         type(g.TPosGraf, text);
         QCOMPARE(g.TPosGraf->text(), text);
@@ -161,7 +154,7 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QString, text);
         QFETCH(QString, write);
-        const LocaleScope scope(locale);
+        const LocaleScope scope{QLocale(locale)};
         QLineEdit* box = w().TCfg_Param(6);
         QTest::mouseDClick(box, Qt::LeftButton);
         FrmSendPar& editor = FrmSendPar::instance();

@@ -20,10 +20,7 @@
 
 namespace {
 
-struct LocaleGuard {
-    explicit LocaleGuard(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocaleGuard() { QLocale::setDefault(QLocale::c()); }
-};
+using TestEnv::LocaleScope;
 
 } // namespace
 
@@ -96,7 +93,7 @@ private slots:
         QFETCH(int, command);
         QFETCH(QByteArray, data);
         QFETCH(QString, echo);
-        std::optional<LocaleGuard> locale;
+        std::optional<LocaleScope> locale;
         if (comma) locale.emplace(QLocale(QLocale::German, QLocale::Germany));
         if (index == 38) fx.applyRules(4, 3); // the manual setpoint is shown in manual mode only
         box(index)->setText(shown);
@@ -217,7 +214,7 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, typed);
         QFETCH(QString, error);
-        std::optional<LocaleGuard> locale;
+        std::optional<LocaleScope> locale;
         if (comma) locale.emplace(QLocale(QLocale::French, QLocale::France));
         box(index)->setText(QStringLiteral("1"));
         fx.main().TCfg_Param_DblClick(index);

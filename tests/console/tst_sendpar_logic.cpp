@@ -5,6 +5,8 @@
 #include "catalogue/gestgen.h"
 #include "console/sendpar_logic.h"
 
+#include "test_env.h"
+
 #include <QLocale>
 #include <QtTest>
 
@@ -23,11 +25,7 @@ SendParVars vars(double inf, double sup, double molt, double slider, const char*
     return v;
 }
 
-// Restores the default locale at the end of a test.
-struct LocaleGuard {
-    explicit LocaleGuard(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocaleGuard() { QLocale::setDefault(QLocale::c()); }
-};
+using TestEnv::LocaleScope;
 
 } // namespace
 
@@ -292,7 +290,7 @@ private slots:
     void sliderTextFollowsThePatternAndLocale() {
         const SendParVars v = vars(0, 50, 100, 10, "0.0");
         QCOMPARE(SendPar::SliderText(123, v), QStringLiteral("12.3"));
-        const LocaleGuard comma(QLocale(QLocale::German, QLocale::Germany));
+        const LocaleScope comma(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(SendPar::SliderText(123, v), QStringLiteral("12,3"));
         QCOMPARE(SendPar::InitSlider(v).lbMax, QStringLiteral("50,0"));
     }
@@ -383,7 +381,7 @@ private slots:
         const SendPar::SendCheck c = SendPar::CheckSend(typed, v);
         QCOMPARE(c.error, error);
         QCOMPARE(c.data, dataC);
-        const LocaleGuard comma(QLocale(QLocale::French, QLocale::France));
+        const LocaleScope comma(QLocale(QLocale::French, QLocale::France));
         const SendPar::SendCheck k = SendPar::CheckSend(typed, v);
         QCOMPARE(k.data, dataComma);
         // The range text gives the limits in the user's locale as well.
@@ -398,12 +396,12 @@ private slots:
         QCOMPARE(SendPar::GeneralNumber(1e16), QStringLiteral("1E+16"));
         {
             // A separator that the request layer would not read keeps the point.
-            const LocaleGuard persian(QLocale(QLocale::Persian, QLocale::Iran));
+            const LocaleScope persian(QLocale(QLocale::Persian, QLocale::Iran));
             QCOMPARE(SendPar::CheckSend(QStringLiteral("1.5"), vars(0.1, 25, 1, 10, "0.0", 128)).data,
                      QStringLiteral("1.5"));
             QCOMPARE(GestGen::ValSingle(SendPar::GeneralNumber(1.5)), 1.5f);
         }
-        const LocaleGuard comma(QLocale(QLocale::German, QLocale::Germany));
+        const LocaleScope comma(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(SendPar::GeneralNumber(1234.5), QStringLiteral("1234,5")); // no grouping
         QCOMPARE(SendPar::OutOfRangeText(0.1, 25), QStringLiteral("Value out of range 0,1 25"));
         QCOMPARE(SendPar::RunTimeErrorText(QStringLiteral("Overflow")),
