@@ -18,12 +18,112 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace {
 
-QList<QPointer<QWidget>>& registry() {
-    static QList<QPointer<QWidget>> windows;
+// Applications are frequent (every download step, every refresh cycle) and a search of
+// a window's tree by name costs a walk over all its objects, so each registered window
+// keeps a table from a control's objectName to the control, filled by one walk of its
+// tree. An entry is trusted only while its control lives (QPointer), still carries that
+// name and still belongs to the window. A name missing from the table, or an entry no
+// longer trusted, walks the tree again, at most once in one lookup pass (an application,
+// a registration, a direct call from outside), so a control created or renamed later is
+// found at the next application while a name the window never holds costs one walk.
+std::uint64_t g_pass = 0;
+int g_passDepth = 0;
+
+class LookupPass {
+public:
+    LookupPass() {
+        if (g_passDepth++ == 0) ++g_pass;
+    }
+    ~LookupPass() { --g_passDepth; }
+    LookupPass(const LookupPass&) = delete;
+    LookupPass& operator=(const LookupPass&) = delete;
+};
+
+bool belongsTo(const QObject* obj, const QObject* window) {
+    for (const QObject* p = obj->parent(); p; p = p->parent())
+        if (p == window) return true;
+    return false;
+}
+
+class ControlTable {
+public:
+    explicit ControlTable(QWidget* window) : m_window(window) {}
+
+    // The descendant of the window that findChild<QObject*>(name) gives, or nullptr.
+    QObject* find(const QString& name) {
+        if (!m_window) return nullptr;
+        if (QObject* obj = trusted(name)) return obj;
+        if (m_walkedInPass == g_pass)
+            return m_controls.contains(name) ? m_window->findChild<QObject*>(name) : nullptr;
+        walk();
+        return trusted(name);
+    }
+
+private:
+    QObject* trusted(const QString& name) const {
+        const auto it = m_controls.constFind(name);
+        if (it == m_controls.constEnd()) return nullptr;
+        QObject* obj = it->data();
+        return obj && obj->objectName() == name && belongsTo(obj, m_window) ? obj : nullptr;
+    }
+
+    void walk() {
+        m_walkedInPass = g_pass;
+        m_controls.clear();
+        QStringList twice;
+        const QList<QObject*> all = m_window->findChildren<QObject*>();
+        for (QObject* obj : all) {
+            QString name = obj->objectName();
+            if (name.isEmpty()) continue;
+            if (m_controls.contains(name))
+                twice.append(name);
+            else
+                m_controls.insert(std::move(name), obj);
+        }
+        // A name held twice: the one findChild gives, as for a window without a table.
+        for (const QString& name : std::as_const(twice))
+            m_controls.insert(name, m_window->findChild<QObject*>(name));
+    }
+
+    QPointer<QWidget> m_window;
+    QHash<QString, QPointer<QObject>> m_controls;
+    std::uint64_t m_walkedInPass = 0;
+};
+
+struct Registered {
+    QPointer<QWidget> window;
+    std::shared_ptr<ControlTable> controls;
+};
+
+QList<Registered>& registry() {
+    static QList<Registered> windows;
     return windows;
+}
+
+ControlTable* tableOf(const QWidget* window) {
+    for (const Registered& r : registry())
+        if (r.window == window) return r.controls.get();
+    return nullptr;
+}
+
+// The control of that name in the window, as window->findChild<T*>(name) finds it.
+template <typename T = QObject> T* control(QWidget* window, const QString& name, ControlTable* table) {
+    if (!window) return nullptr;
+    if (!table) return window->findChild<T*>(name);
+    QObject* obj = table->find(name);
+    if (!obj) return nullptr;
+    if (T* t = qobject_cast<T*>(obj)) return t;
+    return window->findChild<T*>(name); // another object of the same name comes first
+}
+
+template <typename T = QObject> T* control(QWidget* window, const QString& name) {
+    return control<T>(window, name, tableOf(window));
 }
 
 void setReadOnly(QObject* obj, bool on) {
@@ -34,8 +134,8 @@ void setText(QObject* obj, const QString& text) {
     if (obj && obj->metaObject()->indexOfProperty("text") >= 0) obj->setProperty("text", text);
 }
 
-bool applyOne(QWidget* window, const QString& name, const ControlState& st) {
-    QObject* obj = window->objectName() == name ? window : window->findChild<QObject*>(name);
+bool applyOne(QWidget* window, ControlTable* table, const QString& name, const ControlState& st) {
+    QObject* obj = window->objectName() == name ? window : control(window, name, table);
     if (!obj) return false;
     // A menu is switched through its entry in the menu bar.
     if (auto* menu = qobject_cast<QMenu*>(obj)) obj = menu->menuAction();
@@ -51,7 +151,7 @@ bool applyOne(QWidget* window, const QString& name, const ControlState& st) {
 }
 
 void applyMainTabs(QWidget* window, const AccessState& state) {
-    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("SSTabMain"));
+    auto* tabs = control<QTabWidget>(window, QStringLiteral("SSTabMain"));
     if (!tabs) return;
     // Tab 0 is always available. Moving there before disabling the current tab keeps
     // Qt from picking a neighbour of its own; General::RestrictMainTab then decides.
@@ -77,22 +177,20 @@ bool inLayout(const QWidget* widget) {
 
 void applyMainSpecials(QWidget* window, const AccessState& state) {
     applyMainTabs(window, state);
-    if (state.warningCaption)
-        setText(window->findChild<QObject*>(QStringLiteral("LbWarning")), *state.warningCaption);
+    if (state.warningCaption) setText(control(window, QStringLiteral("LbWarning")), *state.warningCaption);
     if (state.box47AtBox38Place) {
         // A layout that gives both boxes one place already puts 47 where 38 stood; a
         // move would put it at 38's last position (stale while 38 is hidden) until the
         // layout runs again. Only a box outside any layout is moved.
         auto place = [window](const QString& from, const QString& to) {
-            auto* target = window->findChild<QWidget*>(to);
-            auto* anchor = window->findChild<QWidget*>(from);
+            auto* target = control<QWidget>(window, to);
+            auto* anchor = control<QWidget>(window, from);
             if (target && anchor && !inLayout(target)) target->move(anchor->pos());
         };
         place(QStringLiteral("TCfg_Param_38"), QStringLiteral("TCfg_Param_47"));
         place(QStringLiteral("LCfg_Param_38"), QStringLiteral("LCfg_Param_47"));
     }
-    if (state.box47Caption)
-        setText(window->findChild<QObject*>(QStringLiteral("LCfg_Param_47")), *state.box47Caption);
+    if (state.box47Caption) setText(control(window, QStringLiteral("LCfg_Param_47")), *state.box47Caption);
 }
 
 } // namespace
@@ -102,14 +200,17 @@ namespace AccessApply {
 QStringList applyStates(QWidget* window, const ControlStates& states) {
     QStringList missing;
     if (!window) return missing;
+    const LookupPass pass;
+    ControlTable* table = tableOf(window);
     for (auto it = states.cbegin(); it != states.cend(); ++it)
-        if (!applyOne(window, it.key(), it.value())) missing.append(it.key());
+        if (!applyOne(window, table, it.key(), it.value())) missing.append(it.key());
     missing.sort();
     return missing;
 }
 
 void applyToWindow(QWidget* window, const AccessState& state) {
     if (!window) return;
+    const LookupPass pass;
     const QString name = window->objectName();
     const auto section = state.windows.constFind(name);
     if (section != state.windows.constEnd()) applyStates(window, *section);
@@ -122,32 +223,35 @@ void applyToWindow(QWidget* window, const AccessState& state) {
 void registerWindow(QWidget* window) {
     if (!window) return;
     auto& list = registry();
-    list.removeIf([window](const QPointer<QWidget>& w) {
-        return w.isNull() || w == window || w->objectName() == window->objectName();
+    // A window registered again gets a fresh table: its tree may have been rebuilt.
+    list.removeIf([window](const Registered& r) {
+        return r.window.isNull() || r.window == window || r.window->objectName() == window->objectName();
     });
-    list.append(window);
+    list.append(Registered{window, std::make_shared<ControlTable>(window)});
     applyToWindow(window, AccessRules::lastState());
 }
 
 void unregisterWindow(QWidget* window) {
-    registry().removeIf([window](const QPointer<QWidget>& w) { return w.isNull() || w == window; });
+    registry().removeIf([window](const Registered& r) { return r.window.isNull() || r.window == window; });
 }
 
 QWidget* window(const QString& name) {
-    for (const QPointer<QWidget>& w : registry())
-        if (w && w->objectName() == name) return w;
+    for (const Registered& r : registry())
+        if (r.window && r.window->objectName() == name) return r.window;
     return nullptr;
 }
 
 void applyToRegistered(const AccessState& state) {
+    const LookupPass pass;
     // Copy: applying may run code that registers or destroys windows.
-    const QList<QPointer<QWidget>> windows = registry();
-    for (const QPointer<QWidget>& w : windows)
-        if (w) applyToWindow(w, state);
+    const QList<Registered> windows = registry();
+    for (const Registered& r : windows)
+        if (r.window) applyToWindow(r.window, state);
 }
 
 bool isTicked(QWidget* window, const QString& name) {
-    auto* button = window ? window->findChild<QAbstractButton*>(name) : nullptr;
+    const LookupPass pass;
+    auto* button = control<QAbstractButton>(window, name);
     if (!button) return false;
     if (auto* check = qobject_cast<QCheckBox*>(button)) return check->checkState() == Qt::Checked;
     return button->isChecked();
@@ -203,6 +307,7 @@ void ApplyAccessRulesCurrent() {
 namespace General {
 
 void ApplyAccessRules(int mode, int level) {
+    const LookupPass pass; // the inputs and the states share one pass
     const AccessState state = AccessRules::compute(AccessApply::gatherInputs(mode, level));
     AccessRules::setLastState(state);
     AccessApply::applyToRegistered(state);

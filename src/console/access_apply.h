@@ -1,6 +1,8 @@
 // Sets computed access states on real windows, found by the controls' objectNames.
 // A window whose controls the rules touch registers itself when it is created and then
-// receives its section at once and at every later ApplyAccessRules.
+// receives its section at once and at every later ApplyAccessRules. Its controls are
+// then found through a table from name to control kept for it, which follows controls
+// created, renamed, moved or destroyed later.
 #pragma once
 
 #include "console/access_rules.h"

@@ -1,8 +1,27 @@
 #include "console/access_rules.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace {
+
+// The member names of one control array, built once: the rules run at every download
+// step and every refresh cycle and would otherwise build the same names again each time.
+class NameArray {
+public:
+    NameArray(QStringView base, int count) : m_base(base.toString()) {
+        m_names.reserve(size_t(count));
+        for (int i = 0; i < count; ++i)
+            m_names.push_back(indexedName(m_base, i));
+    }
+    QString operator[](int i) const {
+        return i >= 0 && size_t(i) < m_names.size() ? m_names[size_t(i)] : indexedName(m_base, i);
+    }
+
+private:
+    QString m_base;
+    std::vector<QString> m_names;
+};
 
 // Collects the states of one window; a later rule for the same control overrides only
 // the member it sets.
@@ -18,17 +37,17 @@ public:
         show(name, on);
     }
 
-    void enable(QStringView base, std::initializer_list<int> indexes, bool on) {
+    void enable(const NameArray& names, std::initializer_list<int> indexes, bool on) {
         for (int i : indexes)
-            enable(indexedName(base, i), on);
+            enable(names[i], on);
     }
-    void enableRange(QStringView base, int first, int last, bool on) {
+    void enableRange(const NameArray& names, int first, int last, bool on) {
         for (int i = first; i <= last; ++i)
-            enable(indexedName(base, i), on);
+            enable(names[i], on);
     }
-    void showRange(QStringView base, int first, int last, bool on) {
+    void showRange(const NameArray& names, int first, int last, bool on) {
         for (int i = first; i <= last; ++i)
-            show(indexedName(base, i), on);
+            show(names[i], on);
     }
     void show(std::initializer_list<QString> names, bool on) {
         for (const QString& n : names)
@@ -43,22 +62,31 @@ private:
     ControlStates& m_states;
 };
 
-const QString kTCfg = QStringLiteral("TCfg_Param");
-const QString kLCfg = QStringLiteral("LCfg_Param");
-const QString kCckCfg = QStringLiteral("CckCfg_Param");
-const QString kCmbCfg = QStringLiteral("CmbCfg_Param");
+const NameArray kTCfg(u"TCfg_Param", 92);
+const NameArray kLCfg(u"LCfg_Param", 92);
+const NameArray kCckCfg(u"CckCfg_Param", 92);
+const NameArray kCmbCfg(u"CmbCfg_Param", 92);
+const NameArray kCmdCalib(u"CmdCalib", 6);
+const NameArray kTX(u"TX", 17);
+const NameArray kTY(u"TY", 17);
+const NameArray kOut1(u"CckCfg_Param_68", 16);
+const NameArray kOut2(u"CckCfg_Param_69", 16);
+const NameArray kTCfg72to74(u"TCfg_Param_72_74", 4);
+const NameArray kOptCfg81(u"OptCfg_Param_81", 4);
+const NameArray kOptCfg85(u"OptCfg_Param_85", 2);
+const NameArray kOptSetupTune(u"OptSetupTune", 3);
 
 QString T(int i) {
-    return indexedName(kTCfg, i);
+    return kTCfg[i];
 }
 QString L(int i) {
-    return indexedName(kLCfg, i);
+    return kLCfg[i];
 }
 QString Cck(int i) {
-    return indexedName(kCckCfg, i);
+    return kCckCfg[i];
 }
 QString Cmb(int i) {
-    return indexedName(kCmbCfg, i);
+    return kCmbCfg[i];
 }
 
 void banner(const AccessInputs& in, AccessState& st, Section& s) {
@@ -143,7 +171,7 @@ void mainCommands(const AccessInputs& in, const AccessConditions& c, AccessState
     s.enable(QStringLiteral("MnuUpload"), CA);
     s.show(QStringLiteral("MnuUploadCompleto"), in.level >= 2);
     s.enable(QStringLiteral("MnuUploadCompleto"), c.AdvancedChangeAllowed);
-    s.enable(QStringLiteral("CmdCalib"), {1, 2, 3}, CA);
+    s.enable(kCmdCalib, {1, 2, 3}, CA);
     s.enable(QStringLiteral("CmdCalib_4"), CA && in.dacLimit75);
     s.enable(QStringLiteral("CmdCalib_5"), CA && in.dacLimit76);
     s.enable({QStringLiteral("CmbLCLimsCalib"), QStringLiteral("CmbPressSensCalib"),
@@ -196,8 +224,8 @@ void curveEditor(const AccessInputs& in, const AccessConditions& c, AccessState&
     st.curveMfyPoint = CA && editable;
     s.enable(QStringLiteral("MnuFile"), CA);
     for (int i = 1; i <= 16; ++i) {
-        const QString tx = indexedName(u"TX", i);
-        const QString ty = indexedName(u"TY", i);
+        const QString tx = kTX[i];
+        const QString ty = kTY[i];
         s.enable(tx, CA);
         s.lock(tx, true);
         s.enable(ty, CA);
@@ -211,14 +239,14 @@ void curveEditor(const AccessInputs& in, const AccessConditions& c, AccessState&
 
 void digitalOutputs(const AccessInputs& in, const AccessConditions& c, Section& s) {
     const bool EA = c.EditAllowed;
-    const QString out1 = QStringLiteral("CckCfg_Param_68");
-    const QString out2 = QStringLiteral("CckCfg_Param_69");
+    const NameArray& out1 = kOut1;
+    const NameArray& out2 = kOut2;
     s.enable(QStringLiteral("CmdInvia"), EA);
-    s.enableRange(u"TCfg_Param_72_74", 1, 3, EA);
+    s.enableRange(kTCfg72to74, 1, 3, EA);
     s.enableRange(out1, 0, 4, EA);
     s.enableRange(out2, 0, 4, EA);
-    s.enable(indexedName(out1, 5), in.firmwareMinorAtLeast3 && EA);
-    s.enable(indexedName(out2, 5), false);
+    s.enable(out1[5], in.firmwareMinorAtLeast3 && EA);
+    s.enable(out2[5], false);
     s.enableRange(out1, 6, 15, false);
     s.enableRange(out2, 6, 15, false);
     // A loop-current fail event on OUT 1 excludes the other OUT 1 events but the pressure fail.
@@ -246,12 +274,12 @@ void wizardPages(const AccessInputs& in, const AccessConditions& c, AccessState&
     {
         Section s(st.windows[AccessWindows::FrmSetupActType]);
         s.enable(next, CA && in.actuatorType >= 1 && in.actuatorType <= 3);
-        s.enable(u"OptCfg_Param_81", {1, 2, 3}, CA);
+        s.enable(kOptCfg81, {1, 2, 3}, CA);
     }
     {
         Section s(st.windows[AccessWindows::FrmSetupBoostType]);
         s.enable(next, CA && (in.boosterCode == 0 || in.boosterCode == 1));
-        s.enable(u"OptCfg_Param_85", {0, 1}, CA);
+        s.enable(kOptCfg85, {0, 1}, CA);
     }
     {
         Section s(st.windows[AccessWindows::FrmSetupNSupplyPress]);
@@ -262,7 +290,7 @@ void wizardPages(const AccessInputs& in, const AccessConditions& c, AccessState&
         Section s(st.windows[AccessWindows::FrmSetupTune]);
         s.enable(QStringLiteral("CmdStart"), !in.fileLoaded && in.tuneResultOk && CA);
         s.enable(QStringLiteral("CmdPrev"), in.tuneResultOk && CA);
-        s.enable(u"OptSetupTune", {0, 1}, CA);
+        s.enable(kOptSetupTune, {0, 1}, CA);
         s.enable(QStringLiteral("OptSetupTune_2"), in.firmwareMinorAtLeast3 && CA);
     }
 }

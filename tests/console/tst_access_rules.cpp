@@ -104,6 +104,9 @@ private slots:
     void unavailableTabIsDisabledAndSelectionMoves();
     void inputsAreReadFromTheWindows();
     void windowCreatedLaterGetsItsSection();
+    void lookupFollowsTheControls_data();
+    void lookupFollowsTheControls();
+    void lookupFollowsTheWindows();
     void queryForEditorsFollowsTheLastComputation();
 };
 
@@ -727,6 +730,113 @@ void TestAccessRules::windowCreatedLaterGetsItsSection() {
     QVERIFY(!send->isEnabled());
     QVERIFY(!ty->isEnabled());
     QCOMPARE(table.property("MfyPoint").toBool(), false);
+}
+
+namespace {
+
+// What happens to a control of a window that has been through the rules once.
+enum class ControlChange {
+    DestroyedAndMadeAgain,
+    CreatedLater,
+    NamesSwapped,
+    RenamedAway,
+    MovedToAnotherWindow
+};
+
+// A stand-in of the digital outputs window holding a check box for every name its rules
+// set (but the one left out), so that no lookup misses and the table alone answers.
+struct DigOutsTree {
+    QWidget window;
+    explicit DigOutsTree(const QString& leftOut) {
+        window.setObjectName(AccessWindows::FrmDigOutsCfg);
+        const AccessState st = AccessRules::compute(base(1, 0));
+        for (const QString& name : st.windows.value(AccessWindows::FrmDigOutsCfg).keys())
+            if (name != leftOut) add<QCheckBox>(&window, name);
+        AccessApply::registerWindow(&window);
+    }
+    QWidget* get(const char* name) const { return window.findChild<QWidget*>(QString::fromLatin1(name)); }
+};
+
+} // namespace
+
+void TestAccessRules::lookupFollowsTheControls_data() {
+    QTest::addColumn<int>("change");
+    QTest::addColumn<int>("level");    // of the application after the change
+    QTest::addColumn<bool>("enabled"); // of the control looked at afterwards
+    QTest::newRow("destroyed and made again") << int(ControlChange::DestroyedAndMadeAgain) << 0 << false;
+    QTest::newRow("created later") << int(ControlChange::CreatedLater) << 0 << false;
+    QTest::newRow("names swapped: the new name's rule") << int(ControlChange::NamesSwapped) << 1 << false;
+    QTest::newRow("renamed away: no rule") << int(ControlChange::RenamedAway) << 0 << true;
+    QTest::newRow("moved to another window") << int(ControlChange::MovedToAnotherWindow) << 0 << true;
+}
+
+void TestAccessRules::lookupFollowsTheControls() {
+    QFETCH(int, change);
+    QFETCH(int, level);
+    QFETCH(bool, enabled);
+    const auto what = ControlChange(change);
+    const QString later = QStringLiteral("CckCfg_Param_68_3");
+    DigOutsTree outs(what == ControlChange::CreatedLater ? later : QString());
+    QWidget elsewhere;
+    General::ApplyAccessRules(0, 1); // every name looked up once
+    QWidget* looked = outs.get("CckCfg_Param_68_0");
+    QVERIFY(looked->isEnabled());
+    QVERIFY(!outs.get("CckCfg_Param_68_6")->isEnabled()); // never
+
+    switch (what) {
+    case ControlChange::DestroyedAndMadeAgain:
+        delete looked;
+        looked = add<QCheckBox>(&outs.window, QStringLiteral("CckCfg_Param_68_0"));
+        break;
+    case ControlChange::CreatedLater:
+        looked = add<QCheckBox>(&outs.window, later);
+        break;
+    case ControlChange::NamesSwapped:
+        outs.get("CckCfg_Param_68_6")->setObjectName(QStringLiteral("CckCfg_Param_68_0"));
+        looked->setObjectName(QStringLiteral("CckCfg_Param_68_6"));
+        break;
+    case ControlChange::RenamedAway:
+        looked->setObjectName(QStringLiteral("Spare"));
+        break;
+    case ControlChange::MovedToAnotherWindow:
+        looked->setParent(&elsewhere);
+        break;
+    }
+    General::ApplyAccessRules(0, level);
+    QCOMPARE(looked->isEnabled(), enabled);
+    // Every control under a rule's name follows it.
+    for (int lvl : {0, 1}) {
+        General::ApplyAccessRules(0, lvl);
+        QCOMPARE(outs.get("CckCfg_Param_68_1")->isEnabled(), lvl == 1);
+        QCOMPARE(outs.get("CmdInvia")->isEnabled(), lvl == 1);
+        QVERIFY(!outs.get("CckCfg_Param_68_6")->isEnabled());
+    }
+}
+
+void TestAccessRules::lookupFollowsTheWindows() {
+    auto first = std::make_unique<MainTree>();
+    General::ApplyAccessRules(0, 1);
+    QVERIFY(first->get("TCfg_Param_0")->isEnabled());
+
+    // A window of the same name registered later takes the place of the first.
+    auto second = std::make_unique<MainTree>();
+    General::ApplyAccessRules(0, 0);
+    QVERIFY(!second->get("TCfg_Param_0")->isEnabled());
+    QVERIFY(first->get("TCfg_Param_0")->isEnabled());
+    second->get<QCheckBox>("CckTuningMONO")->setChecked(true);
+    General::ApplyAccessRules(0, 1);
+    QVERIFY(AccessRules::lastState().inputs.mono); // read from the second window's box
+
+    // The second goes while the first comes back: the rules reach the first again.
+    second.reset();
+    General::ApplyAccessRules(0, 0);
+    QVERIFY(first->get("TCfg_Param_0")->isEnabled());
+    AccessApply::registerWindow(first->window.get());
+    QVERIFY(!first->get("TCfg_Param_0")->isEnabled());
+    QVERIFY(!AccessRules::lastState().inputs.mono);
+    General::ApplyAccessRules(0, 1);
+    QVERIFY(first->get("TCfg_Param_0")->isEnabled());
+    QVERIFY(!AccessRules::lastState().inputs.mono);
 }
 
 void TestAccessRules::queryForEditorsFollowsTheLastComputation() {
