@@ -150,7 +150,7 @@ void frmMain::ShowWaitWindow(const QString& activity) {
     wait.lblAttivita->setText(activity);
     wait.show();
     QCoreApplication::processEvents();
-    wait.ProgressBarWait->setValue(0);
+    wait.SetProgress(0);
     if (wait.isVisible()) wait.activateWindow();
 }
 
@@ -188,7 +188,7 @@ bool frmMain::DownloadParametri(bool showResult) {
     int step = 0;
     const auto count = [&] {
         ++step;
-        FrmWait::instance().ProgressBarWait->setValue(
+        FrmWait::instance().SetProgress(
             ParamTransfer::ProgressPercent(step, ParamTransfer::DownloadSteps));
     };
     const auto running = [] { return General::OperationBusy(OpDownload); };
@@ -238,7 +238,7 @@ bool frmMain::DownloadParametri(bool showResult) {
     bool result = false;
     QString status;
     if (done) {
-        FrmWait::instance().ProgressBarWait->setValue(100);
+        FrmWait::instance().SetProgress(100);
         if (FrmWait::instance().isVisible()) FrmWait::instance().activateWindow();
         status = QStringLiteral("Download ok");
         SegnaDatiDaFile(0, true);
@@ -297,7 +297,7 @@ bool frmMain::InviaParametri(bool completo) {
     int step = 0;
     const auto count = [&] {
         ++step;
-        FrmWait::instance().ProgressBarWait->setValue(
+        FrmWait::instance().SetProgress(
             ParamTransfer::ProgressPercent(step, ParamTransfer::UploadSteps));
     };
     const auto running = [] { return General::OperationBusy(OpUpload); };

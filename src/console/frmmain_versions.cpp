@@ -82,7 +82,7 @@ void frmMain::CmdPoll_Click() {
             txtErrorCode->setText(Util::Hex2(packet.GetErrorCode()));
         }
         ++i;
-        FrmWait::instance().ProgressBarWait->setValue(Polling::ProgressPercent(i, last + 1));
+        FrmWait::instance().SetProgress(Polling::ProgressPercent(i, last + 1));
     }
 
     const bool busy = General::OperationBusy(OpPoll);

@@ -49,6 +49,12 @@ void ClearAbortableFlags() {
     if (s.RefreshRequestActive) s.RefreshRequestActive = false;
 }
 
+void FrmWait::SetProgress(int percent) {
+    ProgressBarWait->setUpdatesEnabled(false); // no paint at once inside setValue
+    ProgressBarWait->setValue(percent);
+    ProgressBarWait->setUpdatesEnabled(true); // a paint at the next pass, or the request's paced one
+}
+
 void FrmWait::CmdAbort_Click() {
     ClearAbortableFlags();
     hide();

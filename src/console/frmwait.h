@@ -24,6 +24,9 @@ public:
     QPushButton* CmdAbort = nullptr;         // "Abort"
 
     void CmdAbort_Click();
+    // ProgressBarWait := percent, painted with the window's next paint (a progress bar
+    // paints at once at every value; a download sets one per request).
+    void SetProgress(int percent);
 };
 
 // The flags "Abort" clears, each only when it is set: OperationBusy of OpDownload,

@@ -3,6 +3,8 @@
 #include "catalogue/gestgen.h"
 #include "console/frmmain.h"
 #include "console/shapes.h"
+#include "link/paint_pacing.h"
+#include "link/program_state.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -75,15 +77,17 @@ QWidget* FindWindow(const QString& objectName) {
 void SetCommLed(uint32_t color) {
     frmMain* w = frmMain::instance();
     if (!w || !w->ShLedComm) return;
-    w->ShLedComm->setFillColor(color);
-    w->ShLedComm->repaint();
+    if (w->ShLedComm->fillColor() != (color & 0xFFFFFF)) w->ShLedComm->setFillColor(color);
+    // On the modem an exchange blocks for a third of a second and more: the lamp shows
+    // it then. On RS232 a reply comes within milliseconds, and the lamp is painted
+    // with what else changed.
+    if (color == kCommLedExchanging && programState().ComMode == ComModeHartModem) PaintPacing::PaintNow(w);
 }
 
 void EnablePollButton(bool enabled) {
     frmMain* w = frmMain::instance();
     if (!w || !w->CmdPoll) return;
     w->CmdPoll->setEnabled(enabled);
-    w->CmdPoll->repaint();
 }
 
 void InitActPosBar() {

@@ -17,9 +17,10 @@ namespace General {
 // FrmSetupPosSens, ...), or nullptr.
 QWidget* FindWindow(const QString& objectName);
 
-// ShLedComm's fill colour, repainted at once (the exchange that follows blocks).
+// ShLedComm's fill colour, painted with the window's next paint; "exchanging" on the
+// HART modem at once (the exchange that follows blocks for long).
 void SetCommLed(uint32_t color);
-// CmdPoll's enabled state, repainted at once.
+// CmdPoll's enabled state, painted with the window's next paint.
 void EnablePollButton(bool enabled);
 
 // ProgBarActPos / ProgBarReqPos: 0..10000 = position in 0.01 %.

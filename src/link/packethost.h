@@ -17,9 +17,9 @@ class PacketHost {
 public:
     virtual ~PacketHost() = default;
 
-    // General.SetCommLed: fill colour of ShLedComm, repainted at once.
+    // General.SetCommLed: fill colour of ShLedComm.
     virtual void SetCommLed(uint32_t color) = 0;
-    // General.EnablePollButton: enabled state of CmdPoll, repainted at once.
+    // General.EnablePollButton: enabled state of CmdPoll.
     virtual void EnablePollButton(bool enabled) = 0;
     // General.ShowColdStart: LbColdStart and PictureColdStart visible.
     virtual void ShowColdStart(bool visible) = 0;

@@ -2,6 +2,7 @@
 
 #include "link/clspacket.h"
 #include "link/interlock.h"
+#include "link/paint_pacing.h"
 #include "link/portlink.h"
 #include "link/program_state.h"
 #include "link/util.h"
@@ -126,6 +127,8 @@ RequestOutcome RunRequest(RequestHost& host, int16_t commandOUT, int32_t paramet
     if (st.ComPortNumber < 1) return RequestOutcome::Failed;
 
     host.SetDiagText(DiagBox::Comando, QString::number(commandOUT));
+    const PaintPacing::RequestScope pacedPaints;
+    PaintPacing::PaintIfDue();
     // The engine's yield point: ticks and clicks run here and may start a request
     // of their own, which clears the flag of this one.
     QCoreApplication::processEvents();
@@ -143,6 +146,7 @@ RequestOutcome RunRequest(RequestHost& host, int16_t commandOUT, int32_t paramet
         ++attempt;
         host.SetDiagText(DiagBox::ErrorCode, QString());
 
+        PaintPacing::PaintIfDue();
         const QString pollingAddress = host.PollingAddressText();
         const bool longFrame = !host.LongAddressText().trimmed().isEmpty();
         exchange(packet, cmdtype, commandOUT, parameter, data, pollingAddress, longFrame);

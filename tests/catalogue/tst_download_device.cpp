@@ -1,7 +1,7 @@
 // Download through the real main window against the virtual positioner: the exact
 // requests for each firmware profile, the fields afterwards, an abort and a device
 // that falls silent in the middle, the consistency fixes, and a last parameter the
-// device does not implement.
+// device does not implement; the wait window's bar as painted on a slow line.
 #include "console/frmok.h"
 #include "console/frmwait.h"
 #include "link/eventlist.h"
@@ -11,6 +11,8 @@
 #include "test_env.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -31,6 +33,31 @@ VpParameter byte(uint8_t v) {
     return VpParameter::ofByte(v);
 }
 
+// The values the wait window's bar shows on the screen, each with when it was painted.
+class PaintedBar : public QObject {
+public:
+    struct Painted {
+        qint64 ms;
+        int value;
+    };
+    explicit PaintedBar(QProgressBar* bar) : m_bar(bar) {
+        bar->installEventFilter(this);
+        clock.start();
+    }
+    ~PaintedBar() override { m_bar->removeEventFilter(this); }
+    QElapsedTimer clock;
+    QList<Painted> painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted.append({clock.elapsed(), m_bar->value()});
+        return false;
+    }
+
+private:
+    QProgressBar* m_bar;
+};
+
 QString result() {
     return frmOK::instance().LblStato->text();
 }
@@ -41,8 +68,9 @@ class TestDownloadDevice : public QObject {
     Q_OBJECT
     std::unique_ptr<Fixture> f;
 
-    frmMain& start(VpFirmware firmware = VpFirmware::V1_6) {
+    frmMain& start(VpFirmware firmware = VpFirmware::V1_6, int comMode = 0) {
         f = std::make_unique<Fixture>();
+        f->comMode = comMode;
         f->vp.setFirmware(firmware);
         QString error;
         if (!f->start(false, &error)) qFatal("start-up failed: %s", qPrintable(error));
@@ -60,6 +88,8 @@ private slots:
     void fullDownload_data();
     void fullDownload();
     void abortKeepsWhatWasRead();
+    void waitBarShowsProgressOnASlowLine_data();
+    void waitBarShowsProgressOnASlowLine();
     void silentDeviceFailsTheDownload();
     void consistencyFixes();
     void lastParameterNotImplementedStillRunsTheFixes();
@@ -122,6 +152,59 @@ void TestDownloadDevice::abortKeepsWhatWasRead() {
     QCOMPARE(w.TCfg_Param(0)->text(), QStringLiteral("2.5")); // read before the abort
     QVERIFY(w.TCfg_Param(78)->text().isEmpty());              // never read
     QVERIFY(!General::OperationBusy(OpDownload));
+}
+
+void TestDownloadDevice::waitBarShowsProgressOnASlowLine_data() {
+    QTest::addColumn<int>("comMode");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("requests"); // aborted at the positioner's request of this number
+    QTest::addColumn<int>("maxPaints");
+    // On the modem every exchange blocks for long: the bar is painted before each.
+    QTest::newRow("HART modem, 1200 baud") << 1 << 1200 << 10 << 12;
+    // Shorter exchanges: painted every fifth of a second or so, not at every step.
+    QTest::newRow("RS232, replies at 4800 baud") << 0 << 4800 << 40 << 20;
+}
+
+// A download on a slow line shows its progress on the screen at least every half second
+// while the request path blocks the event loop.
+void TestDownloadDevice::waitBarShowsProgressOnASlowLine() {
+    QFETCH(int, comMode);
+    QFETCH(int, baud);
+    QFETCH(int, requests);
+    QFETCH(int, maxPaints);
+    frmMain& w = start(VpFirmware::V1_6, comMode);
+    f->vp.setLineBaud(baud);
+    FrmWait::instance().ProgressBarWait->setValue(0); // shown as the window opens, before the download sets it
+    PaintedBar bar(FrmWait::instance().ProgressBarWait);
+    qint64 abortedAt = -1;
+    AtRequest abort(f->vp, requests, [&] {
+        abortedAt = bar.clock.elapsed();
+        FrmWait::instance().CmdAbort->click();
+    });
+    QVERIFY(!w.DownloadParametri(true));
+    QCOMPARE(result(), QStringLiteral("Download aborted"));
+    QVERIFY(abortedAt > 0);
+
+    // From the bar painted at 0 on, each larger value painted; the first step includes
+    // the identification.
+    QList<int> shown;
+    qint64 last = -1;
+    int paints = 0;
+    for (const PaintedBar::Painted& p : std::as_const(bar.painted)) {
+        if (p.ms > abortedAt) break;
+        ++paints;
+        if (shown.isEmpty() ? p.value != 0 : p.value <= shown.last()) continue;
+        if (last >= 0)
+            QVERIFY2(p.ms - last <= 500, qPrintable(QStringLiteral("%1 % painted %2 ms after %3 %")
+                                                        .arg(p.value)
+                                                        .arg(p.ms - last)
+                                                        .arg(shown.last())));
+        if (p.value > 0) last = p.ms;
+        shown << p.value;
+    }
+    QVERIFY2(shown.size() >= 5, qPrintable(QStringLiteral("painted values: %1").arg(shown.size())));
+    QVERIFY2(abortedAt - last <= 500, qPrintable(QStringLiteral("%1 ms without progress").arg(abortedAt - last)));
+    QVERIFY2(paints <= maxPaints, qPrintable(QStringLiteral("%1 paints").arg(paints)));
 }
 
 void TestDownloadDevice::silentDeviceFailsTheDownload() {

@@ -13,6 +13,11 @@
 // bytes to the same positioner (the floor), each pair of blocks on one processor, all
 // processors in turn; the ratio of each block pair is printed with the run's median,
 // minimum and maximum.
+//
+// The full download is timed as the user starts it: the main window shown, the wait
+// window moving its bar, against the sum of its own exchanges: each request of that
+// download sent once more alone, as a single request of the tool, and timed, in the
+// same run.
 #include "catalogue/dsmodule_catalogue.h"
 #include "link/program_state.h"
 #include "mainroad_fixture.h"
@@ -229,6 +234,13 @@ double measureDownload(Fixture& f, double& wireRequestsMs, double& wireRepliesMs
     return ms;
 }
 
+double sum(const std::vector<double>& values) {
+    double total = 0;
+    for (double v : values)
+        total += v;
+    return total;
+}
+
 } // namespace
 
 class BenchExchange : public QObject {
@@ -295,6 +307,54 @@ private slots:
                                          .arg(sorted.back(), 0, 'f', 2);
             }
         }
+    }
+
+    void downloadAgainstExchanges() {
+        // TARLIX_BENCH_DOWNLOADS sets the count (more for a profile).
+        const int Downloads = qMax(1, qEnvironmentVariableIntValue("TARLIX_BENCH_DOWNLOADS")) > 1
+                                  ? qEnvironmentVariableIntValue("TARLIX_BENCH_DOWNLOADS")
+                                  : 30;
+        Fixture f;
+        QString error;
+        QVERIFY2(f.start(false, &error), qPrintable(error));
+        f.window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+        QVERIFY(f.window().DownloadParametri(false)); // identified, firmware known
+        std::vector<double> downloads, exchanges, ratios;
+        int count = 0;
+        for (int k = 0; k < Downloads; ++k) {
+            f.vp.clearJournal();
+            QElapsedTimer clock;
+            clock.start();
+            QVERIFY(f.window().DownloadParametri(false));
+            downloads.push_back(double(clock.nsecsElapsed()) / 1e6);
+            const QList<VpRequest> journal = f.vp.journal();
+            count = int(journal.size());
+            // The same requests once more, each alone through the request path, right after.
+            std::vector<double> each;
+            for (const VpRequest& r : journal) {
+                QVERIFY2(r.command != 128 && r.command != 130 && r.command != 132, "a download that wrote");
+                clock.start();
+                QVERIFY(f.window().HARTRunRequest(int16_t(r.command), qMax(0, r.parameterNumber)));
+                each.push_back(double(clock.nsecsElapsed()) / 1e6);
+            }
+            exchanges.push_back(sum(each));
+            ratios.push_back(downloads.back() / exchanges.back());
+            QCoreApplication::processEvents(); // the window's paints between downloads
+        }
+        std::vector<double> sorted = ratios;
+        std::sort(sorted.begin(), sorted.end());
+        qInfo().noquote() << QStringLiteral("full download through the shown main window and the wait window "
+                                            "(%1 requests), median of %2: %3 ms; the sum of its exchanges "
+                                            "(the same requests, each alone) %4 ms; full download = %5 x the sum "
+                                            "of its exchanges (per download: min %6, max %7)")
+                                 .arg(count)
+                                 .arg(Downloads)
+                                 .arg(median(downloads), 0, 'f', 1)
+                                 .arg(median(exchanges), 0, 'f', 1)
+                                 .arg(median(ratios), 0, 'f', 2)
+                                 .arg(sorted.front(), 0, 'f', 2)
+                                 .arg(sorted.back(), 0, 'f', 2);
     }
 };
 
