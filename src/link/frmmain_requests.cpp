@@ -41,20 +41,24 @@ QString frmMain::LongAddressText() const {
 }
 
 void frmMain::SetDiagText(DiagBox box, const QString& text) {
+    QLineEdit* shown = nullptr;
     switch (box) {
     case DiagBox::Comando:
-        txtComando->setText(text);
+        shown = txtComando;
         break;
     case DiagBox::ResponseCode:
-        txtResponseCode->setText(text);
+        shown = txtResponseCode;
         break;
     case DiagBox::DeviceStatus:
-        txtDeviceStatus->setText(text);
+        shown = txtDeviceStatus;
         break;
     case DiagBox::ErrorCode:
-        txtErrorCode->setText(text);
+        shown = txtErrorCode;
         break;
     }
+    // Every request sets all four; most often to what they show already, which would
+    // lay the text out and paint the box again for nothing.
+    if (shown && shown->text() != text) shown->setText(text);
 }
 
 QString frmMain::HARTModeText() const {

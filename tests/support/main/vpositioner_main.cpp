@@ -89,6 +89,8 @@ int main(int argc, char** argv) {
 
     int received = 0;
     sigwait(&stopSignals, &received);
+    std::printf("%lld requests received\n", static_cast<long long>(vp.journalCount()));
+    std::fflush(stdout);
     vp.stop();
     if (comNumber > 0) {
         QSettings settings;
