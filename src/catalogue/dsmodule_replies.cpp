@@ -36,8 +36,9 @@ QLineEdit* paramBox(int16_t i) {
     return main ? main->TCfg_Param(i) : nullptr;
 }
 
+// A refresh shows most values as they were: the box keeps its text, laid out and painted.
 void showInBox(int16_t i, const QString& text) {
-    if (QLineEdit* box = paramBox(i)) box->setText(text);
+    if (QLineEdit* box = paramBox(i); box && box->text() != text) box->setText(text);
 }
 
 void showFormatted(int16_t i, double v, const char* pattern) {

@@ -14,7 +14,6 @@ class Pacer : public QObject {
 public:
     explicit Pacer(QCoreApplication* app) : QObject(app) {
         app->installEventFilter(this);
-        m_since.start();
         // A loop that waits for events inside a request is a dialog's own: it paints freely.
         if (auto* dispatcher = QAbstractEventDispatcher::instance())
             connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
@@ -36,7 +35,9 @@ public:
         m_waiting.clear();
     }
 
-    bool due() const { return m_since.elapsed() >= PeriodMs; }
+    // A paint has waited long enough: the event loop has been kept from painting it for
+    // PeriodMs (a refresh's short request ends long before and is painted after it).
+    bool due() const { return m_waitingSince.isValid() && m_waitingSince.elapsed() >= PeriodMs; }
 
     void paintWaiting(QObject* also) {
         QList<QPointer<QObject>> windows;
@@ -51,8 +52,7 @@ public:
             painted = true;
         }
         m_passing = false;
-        // Nothing waited: the next change is painted at the next point that finds it due.
-        if (painted) m_since.restart();
+        if (painted) m_waitingSince.invalidate();
     }
 
     long long count() const { return m_count; }
@@ -64,10 +64,11 @@ protected:
         // of them are painted together.
         if (m_depth > 0 && !m_passing && !m_waitingLoop) {
             if (!m_waiting.contains(watched)) m_waiting.append(watched);
+            if (!m_waitingSince.isValid()) m_waitingSince.start();
             return true;
         }
         ++m_count;
-        if (!m_passing) m_since.restart();
+        if (!m_passing) m_waitingSince.invalidate();
         return false;
     }
 
@@ -76,7 +77,7 @@ private:
     bool m_passing = false;
     bool m_waitingLoop = false;
     long long m_count = 0;
-    QElapsedTimer m_since;
+    QElapsedTimer m_waitingSince; // since the first paint held back after the last paint
     QList<QPointer<QObject>> m_waiting;
 };
 
