@@ -472,13 +472,6 @@ private:
     std::function<void(int)> m_startupTrace;
     QvlibPacketLink m_packetLink;
     std::unique_ptr<clsPacket> m_Packet;
-    // The diagnostic boxes' texts set while a request holds its paints back, given to
-    // the boxes when those paints are let through (a box cleared and set again within
-    // one request is laid out once, with its last text).
-    std::array<QString, 4> m_diagHeld;
-    std::array<bool, 4> m_diagHeldSet{};
-    bool m_diagHookSet = false;
-    void GiveHeldDiagTexts();
     std::unique_ptr<RefreshHost> m_refreshHost;
     std::unique_ptr<ClsRefresh> m_RefreshCycle;
     MainLoop::RefreshCounters m_refreshCounters;

@@ -2,7 +2,6 @@
 // window's controls through these members, and the window's request procedures
 // hand themselves to the engine.
 #include "console/frmmain.h"
-#include "link/paint_pacing.h"
 #include "link/portlink.h"
 
 #include <QApplication>
@@ -10,8 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-
-#include <utility>
 
 bool frmMain::HARTRunRequest(int16_t command, int32_t parameter, const QString& data, int16_t maxretry) {
     return m_Packet && RequestEngine::HARTRunRequest(*this, command, parameter, data, maxretry);
@@ -43,41 +40,25 @@ QString frmMain::LongAddressText() const {
     return txtLongAddress->text();
 }
 
-namespace {
-QLineEdit* diagBox(const std::array<QLineEdit*, 4>& boxes, DiagBox box) {
-    return boxes[static_cast<std::size_t>(box)];
-}
-} // namespace
-
 void frmMain::SetDiagText(DiagBox box, const QString& text) {
-    const std::size_t i = static_cast<std::size_t>(box);
-    if (i >= m_diagHeld.size()) return;
-    if (PaintPacing::PaintsHeld()) {
-        // Nothing is painted before the held paints are let through: the box takes
-        // its last text then.
-        m_diagHeld[i] = text;
-        m_diagHeldSet[i] = true;
-        if (!m_diagHookSet) {
-            m_diagHookSet = true;
-            PaintPacing::BeforePaint(this, [this] { GiveHeldDiagTexts(); });
-        }
-        return;
+    QLineEdit* shown = nullptr;
+    switch (box) {
+    case DiagBox::Comando:
+        shown = txtComando;
+        break;
+    case DiagBox::ResponseCode:
+        shown = txtResponseCode;
+        break;
+    case DiagBox::DeviceStatus:
+        shown = txtDeviceStatus;
+        break;
+    case DiagBox::ErrorCode:
+        shown = txtErrorCode;
+        break;
     }
-    GiveHeldDiagTexts();
-    QLineEdit* shown = diagBox({txtComando, txtResponseCode, txtDeviceStatus, txtErrorCode}, box);
     // Every request sets all four; most often to what they show already, which would
     // lay the text out and paint the box again for nothing.
     if (shown && shown->text() != text) shown->setText(text);
-}
-
-void frmMain::GiveHeldDiagTexts() {
-    const std::array<QLineEdit*, 4> boxes{txtComando, txtResponseCode, txtDeviceStatus, txtErrorCode};
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        if (!m_diagHeldSet[i]) continue;
-        m_diagHeldSet[i] = false;
-        const QString text = std::exchange(m_diagHeld[i], QString());
-        if (boxes[i] && boxes[i]->text() != text) boxes[i]->setText(text);
-    }
 }
 
 QString frmMain::HARTModeText() const {

@@ -7,9 +7,6 @@
 #include <QList>
 #include <QPointer>
 
-#include <utility>
-#include <vector>
-
 namespace PaintPacing {
 namespace {
 
@@ -31,7 +28,6 @@ public:
 
     void leave() {
         if (m_depth == 0 || --m_depth > 0) return;
-        settle();
         m_waitingLoop = false;
         // The repaint manager of each window still counts its request as sent: send it anew.
         for (const QPointer<QObject>& window : std::as_const(m_waiting))
@@ -43,25 +39,7 @@ public:
     // PeriodMs (a refresh's short request ends long before and is painted after it).
     bool due() const { return m_waitingSince.isValid() && m_waitingSince.elapsed() >= PeriodMs; }
 
-    bool held() const { return m_depth > 0 && !m_waitingLoop; }
-
-    void addBeforePaint(QObject* owner, std::function<void()> work) {
-        m_beforePaint.push_back({owner, std::move(work)});
-    }
-
-    void settle() {
-        for (auto it = m_beforePaint.begin(); it != m_beforePaint.end();) {
-            if (!it->first) {
-                it = m_beforePaint.erase(it);
-                continue;
-            }
-            it->second();
-            ++it;
-        }
-    }
-
     void paintWaiting(QObject* also) {
-        settle();
         QList<QPointer<QObject>> windows;
         windows.swap(m_waiting);
         if (also && !windows.contains(also)) windows.append(also);
@@ -101,7 +79,6 @@ private:
     long long m_count = 0;
     QElapsedTimer m_waitingSince; // since the first paint held back after the last paint
     QList<QPointer<QObject>> m_waiting;
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_beforePaint;
 };
 
 // One per application, made at the first request, gone with the application.
@@ -128,19 +105,6 @@ void PaintIfDue() {
 
 void PaintNow(QObject* window) {
     if (Pacer* p = pacer()) p->paintWaiting(window);
-}
-
-bool PaintsHeld() {
-    const Pacer* p = pacer();
-    return p && p->held();
-}
-
-void BeforePaint(QObject* owner, std::function<void()> work) {
-    if (Pacer* p = pacer()) p->addBeforePaint(owner, std::move(work));
-}
-
-void Settle() {
-    if (Pacer* p = pacer()) p->settle();
 }
 
 long long PaintCount() {

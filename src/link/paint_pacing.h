@@ -9,8 +9,6 @@
 // that waits for events inside a request (a message box) paints as usual.
 #pragma once
 
-#include <functional>
-
 class QObject;
 
 namespace PaintPacing {
@@ -33,17 +31,6 @@ void PaintIfDue();
 // Paints what waits now, together with window (a top-level widget) when given: before
 // an exchange long enough for its lamp to be seen.
 void PaintNow(QObject* window = nullptr);
-
-// True while a request holds paints back: a control's new text may wait with them.
-bool PaintsHeld();
-
-// work runs right before held paints are let through, when the outermost request ends
-// and at Settle(); it is dropped with owner.
-void BeforePaint(QObject* owner, std::function<void()> work);
-
-// Runs the work given to BeforePaint: before the request yields to code that may read
-// or write the controls.
-void Settle();
 
 // Paints let through so far (for tests and benchmarks).
 long long PaintCount();

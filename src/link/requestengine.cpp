@@ -129,7 +129,6 @@ RequestOutcome RunRequest(RequestHost& host, int16_t commandOUT, int32_t paramet
     host.SetDiagText(DiagBox::Comando, QString::number(commandOUT));
     const PaintPacing::RequestScope pacedPaints;
     PaintPacing::PaintIfDue();
-    PaintPacing::Settle();
     // The engine's yield point: ticks and clicks run here and may start a request
     // of their own, which clears the flag of this one.
     QCoreApplication::processEvents();
@@ -194,9 +193,6 @@ RequestOutcome RunFrontRequest(RequestHost& host, RequestOrigin origin, int16_t 
     bool& active = user ? st.UserRequestActive : st.RefreshRequestActive;
     // A user request stops a refresh request that it interrupted at a yield point.
     if (user) st.RefreshRequestActive = false;
-    // One span for the identification and the request: the command box cleared here and
-    // set again by the request is laid out once.
-    const PaintPacing::RequestScope pacedPaints;
     host.SetDiagText(DiagBox::Comando, QString());
     if (command < 0) return RequestOutcome::Failed;
 

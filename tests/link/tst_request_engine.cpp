@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -78,7 +77,6 @@ private slots:
     void modemTimeoutOffersTheDefaultTimingMode_data();
     void modemTimeoutOffersTheDefaultTimingMode();
     void mainWindowIsTheHost();
-    void repeatedRequestLeavesItsBoxesAlone();
 
 private:
     bool openPort();
@@ -90,8 +88,6 @@ private:
     // From here on the device stays silent: each time-out costs milliseconds, not the
     // time-out that answered requests get.
     void silenceFromHereOn();
-    // The main window's start-up on the positioner's port (RS232, no automatic refresh).
-    static void startOnTheRs232Port(frmMain& w);
 
     std::unique_ptr<VirtualPositioner> vp_;
     FakeLinkHost host_;
@@ -153,23 +149,6 @@ QList<int> TestRequestEngine::commandsSent(int atLeast) const {
 void TestRequestEngine::silenceFromHereOn() {
     qputenv("TARLIX_REPLY_TIMEOUT_MS", "40");
     vp_->setFault(VpFault::Silence);
-}
-
-void TestRequestEngine::startOnTheRs232Port(frmMain& w) {
-    frmMain::StartupEnvironment env;
-    env.logFilePath = [] { return programState().LogFilePath; };
-    env.libraryVersion = [](float& version) { return qvlib::getQvDLLVersion(version); };
-    env.showCommDialog = [](QWidget*) {
-        programState().ComMode = ComModeRS232;
-        programState().ComPortNumber = kPort;
-        programState().AutoCommEnabled = false;
-    };
-    env.showWarning = [](QWidget*, const QString& title, const QString& text) {
-        QFAIL(qPrintable(title + QStringLiteral(": ") + text));
-    };
-    env.endProcess = [] {};
-    w.setStartupEnvironment(env);
-    w.Form_Load();
 }
 
 void TestRequestEngine::failedAttemptTexts_data() {
@@ -650,7 +629,20 @@ void TestRequestEngine::mainWindowIsTheHost() {
     QVERIFY(!w.HARTRunRequest(kReadInt, kParameter));
 
     // Start-up creates the packet and opens the chosen port.
-    startOnTheRs232Port(w);
+    frmMain::StartupEnvironment env;
+    env.logFilePath = [] { return programState().LogFilePath; };
+    env.libraryVersion = [](float& version) { return qvlib::getQvDLLVersion(version); };
+    env.showCommDialog = [](QWidget*) {
+        programState().ComMode = ComModeRS232;
+        programState().ComPortNumber = kPort;
+        programState().AutoCommEnabled = false;
+    };
+    env.showWarning = [](QWidget*, const QString& title, const QString& text) {
+        QFAIL(qPrintable(title + QStringLiteral(": ") + text));
+    };
+    env.endProcess = [] {};
+    w.setStartupEnvironment(env);
+    w.Form_Load();
     QVERIFY(w.HasPacket());
     QVERIFY(programState().ComPortHandle >= 0);
 
@@ -673,35 +665,6 @@ void TestRequestEngine::mainWindowIsTheHost() {
     QCOMPARE(programState().ComPortHandle, -1);
     QVERIFY(w.ResetSeriale());
     QVERIFY(programState().ComPortHandle >= 0);
-}
-
-void TestRequestEngine::repeatedRequestLeavesItsBoxesAlone() {
-    frmMain w;
-    startOnTheRs232Port(w);
-    QVERIFY(w.HARTRunRequest(kReadInt, kParameter));
-
-    // The same reply again: each box is cleared and set back within the request, and
-    // shows the same text after it; none of them takes a text (and a layout) meanwhile.
-    const QList<QLineEdit*> boxes{w.txtComando, w.txtResponseCode, w.txtDeviceStatus, w.txtErrorCode};
-    QStringList before;
-    std::vector<std::unique_ptr<QSignalSpy>> changes;
-    for (QLineEdit* box : boxes) {
-        before << box->text();
-        changes.push_back(std::make_unique<QSignalSpy>(box, &QLineEdit::textChanged));
-    }
-    QVERIFY(w.HARTRunRequest(kReadInt, kParameter));
-    for (qsizetype i = 0; i < boxes.size(); ++i) {
-        QCOMPARE(boxes[i]->text(), before[i]);
-        QCOMPARE(changes[static_cast<std::size_t>(i)]->count(), 0);
-    }
-    QCOMPARE(w.txtComando->text(), QStringLiteral("131"));
-
-    // A failed request still shows its own state once it is over.
-    vp_->setFault(VpFault::BadCheckByte);
-    QVERIFY(!w.HARTRunRequest(kReadInt, kParameter, QString(), 1));
-    QCOMPARE(w.txtResponseCode->text(), QStringLiteral("FF"));
-    QCOMPARE(changes[1]->count(), 1);
-    QCOMPARE(w.txtComando->text(), QStringLiteral("131"));
 }
 
 QTEST_MAIN(TestRequestEngine)
