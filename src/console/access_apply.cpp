@@ -1,13 +1,13 @@
 #include "console/access_apply.h"
 
-#include "catalogue/dsmodule_binding.h"
-#include "catalogue/dsmodule_lists.h"
-#include "catalogue/general_linked.h"
+#include "model/dsmodule_binding.h"
+#include "model/dsmodule_lists.h"
+#include "model/general_linked.h"
 #include "console/access_seams.h"
 #include "console/access_source.h"
-#include "console/general_firmware.h"
+#include "model/general_firmware.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "link/util.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "console/frmabout.h"
 
 #include "console/shapes.h"
-#include "link/window_instance.h"
+#include "console/window_instance.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,13 +1,13 @@
 #include "console/frmalertact.h"
 
-#include "catalogue/dsmodule_catalogue.h"
+#include "model/dsmodule_catalogue.h"
 #include "console/calib_seams.h"
 #include "console/frmmain.h"
 #include "console/frmok.h"
 #include "console/sendpar_logic.h"
 #include "link/hart_request_seam.h"
-#include "link/program_state.h"
-#include "link/window_instance.h"
+#include "model/program_state.h"
+#include "console/window_instance.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 #include "console/frmalertcal.h"
 
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/dsmodule_lists.h"
-#include "catalogue/general_linked.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/dsmodule_lists.h"
+#include "model/general_linked.h"
 #include "console/access_apply.h"
 #include "console/frmmain.h"
 #include "link/hart_request_seam.h"
 #include "link/interlock.h"
-#include "link/window_instance.h"
+#include "console/window_instance.h"
 
 #include <QLabel>
 #include <QLineEdit>

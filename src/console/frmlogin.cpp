@@ -2,7 +2,7 @@
 
 #include "console/general_login.h"
 #include "link/eventlist.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -5,7 +5,7 @@
 // failures are reported by the request layer only.
 #include "console/frmmain.h"
 
-#include "catalogue/dsmodule_catalogue.h"
+#include "model/dsmodule_catalogue.h"
 #include "console/calib_requests.h"
 #include "console/frmalertact.h"
 #include "console/frmalertcal.h"

@@ -9,16 +9,16 @@
 // QComboBox reports a wheel turn as activated too, so the lists are wheel-guarded.
 #include "console/frmmain.h"
 
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/dsmodule_lists.h"
-#include "catalogue/general_linked.h"
-#include "catalogue/gestgen.h"
-#include "catalogue/param_transfer.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/dsmodule_lists.h"
+#include "model/general_linked.h"
+#include "model/gestgen.h"
+#include "model/param_transfer.h"
 #include "console/access_apply.h"
 #include "console/wheel_guard.h"
 #include "link/eventlist.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 
 #include <QAction>
 #include <QCheckBox>

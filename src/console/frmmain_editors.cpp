@@ -5,9 +5,9 @@
 // which values can be edited.
 #include "console/frmmain.h"
 
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/dsmodule_lists.h"
-#include "catalogue/gestgen.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/dsmodule_lists.h"
+#include "model/gestgen.h"
 #include "console/calib_seams.h"
 #include "console/frmsendpar.h"
 #include "console/sendpar_logic.h"

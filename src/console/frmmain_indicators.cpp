@@ -9,8 +9,8 @@
 #include "link/eventlist.h"
 #include "tools/frmdigoutscfg.h"
 #include "tools/frmtable.h"
-#include "trend/frmcfgrec.h"
-#include "trend/frmgraf.h"
+#include "trend_windows/frmcfgrec.h"
+#include "trend_windows/frmgraf.h"
 
 #include <QAction>
 #include <QActionGroup>

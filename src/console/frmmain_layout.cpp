@@ -2,8 +2,8 @@
 // the controls get their behaviour in the files of the subsystems that drive them.
 #include "console/frmmain.h"
 
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/dsmodule_lists.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/dsmodule_lists.h"
 #include "console/access_apply.h"
 #include "console/pos_sensor_strip.h"
 #include "console/shapes.h"

@@ -5,9 +5,9 @@
 
 #include "console/paramfile_windows.h"
 #include "console/access_apply.h"
-#include "link/dialogs.h"
+#include "console/dialogs.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 
 #include <QCheckBox>
 

@@ -2,10 +2,10 @@
 // sends its requests and drives the self-tune pages, and the manual refresh button.
 #include "console/frmmain.h"
 
-#include "catalogue/gestgen.h"
+#include "model/gestgen.h"
 #include "console/general_indicators.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "tools/frmsetup_pages.h"
 #include "tools/frmsetupend.h"
 #include "tools/setup_wizard.h"

@@ -1,18 +1,18 @@
 // frmMain's "&Report": the diagnostic report of the configuration as the windows show it,
 // written as an RTF file through a save file, so that a failed write leaves the earlier
 // file as it was and "Report ok" means the new one is in place.
-#include "catalogue/dsmodule_binding.h"
-#include "catalogue/dsmodule_lists.h"
+#include "model/dsmodule_binding.h"
+#include "model/dsmodule_lists.h"
 #include "console/frmabout.h"
 #include "console/frmmain.h"
 #include "console/frmok.h"
-#include "console/general_firmware.h"
-#include "console/report_rtf.h"
-#include "link/dialogs.h"
+#include "model/general_firmware.h"
+#include "model/report_rtf.h"
+#include "console/dialogs.h"
 #include "link/interlock.h"
 #include "link/runerror.h"
-#include "link/savefile.h"
-#include "tools/curve_tables.h"
+#include "model/savefile.h"
+#include "model/curve_tables.h"
 #include "tools/frmdigoutscfg.h"
 #include "tools/frmsetup_pages.h"
 

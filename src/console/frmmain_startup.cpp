@@ -8,9 +8,9 @@
 // Communication" without OK begins it and runs the tick at once.
 #include "console/frmmain.h"
 
-#include "catalogue/dsmodule_lists.h"
-#include "catalogue/dsmodule_status.h"
-#include "catalogue/gestgen.h"
+#include "model/dsmodule_lists.h"
+#include "model/dsmodule_status.h"
+#include "model/gestgen.h"
 #include "console/access_apply.h"
 #include "console/calib_requests.h"
 #include "console/changepriority.h"
@@ -24,15 +24,15 @@
 #include "link/clspacket.h"
 #include "link/eventlist.h"
 #include "link/exit_leave.h"
-#include "link/frmselezione.h"
+#include "console/frmselezione.h"
 #include "link/hart_request_seam.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "link/util.h"
 #include "platform/porterror.h"
 #include "platform/qvlib.h"
 #include "platform/settings_file.h"
 #include "tools/config_windows.h"
-#include "tools/curve_tables.h"
+#include "model/curve_tables.h"
 
 #include <QAction>
 #include <QCloseEvent>

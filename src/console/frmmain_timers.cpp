@@ -3,12 +3,12 @@
 // a tick never re-enters itself when pending events run inside a request.
 #include "console/frmmain.h"
 
-#include "catalogue/gestgen_process.h"
+#include "console/gestgen_process.h"
 #include "console/changepriority.h"
 #include "console/mainloop_rules.h"
 #include "console/startup_seams.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "link/requestengine.h"
 
 #include <QCoreApplication>

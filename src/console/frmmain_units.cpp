@@ -6,7 +6,7 @@
 #include "console/settings.h"
 #include "link/hart_request_seam.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 
 #include <QAction>
 

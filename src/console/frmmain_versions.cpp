@@ -5,13 +5,13 @@
 // runs as the polling operation with the wait window, whose "Abort" ends it.
 #include "console/frmmain.h"
 
-#include "catalogue/dsmodule_binding.h"
+#include "model/dsmodule_binding.h"
 #include "console/frmabout.h"
 #include "console/frmok.h"
 #include "console/general_indicators.h"
 #include "console/frmwait.h"
 #include "console/polling.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "link/util.h"
 
 #include <QApplication>

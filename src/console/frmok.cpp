@@ -1,7 +1,7 @@
 #include "console/frmok.h"
 
-#include "link/program_state.h"
-#include "link/window_instance.h"
+#include "model/program_state.h"
+#include "console/window_instance.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "console/frmsendpar.h"
 
-#include "catalogue/dsmodule_binding.h"
-#include "catalogue/gestgen.h"
+#include "model/dsmodule_binding.h"
+#include "model/gestgen.h"
 #include "console/editor_controls.h"
 #include "console/frmmain.h"
 #include "link/hart_request_seam.h"
-#include "link/window_instance.h"
+#include "console/window_instance.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -2,7 +2,7 @@
 
 #include "console/editor_controls.h"
 #include "link/hart_request_seam.h"
-#include "link/window_instance.h"
+#include "console/window_instance.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

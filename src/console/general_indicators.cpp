@@ -1,10 +1,10 @@
 #include "console/general_indicators.h"
 
-#include "catalogue/gestgen.h"
+#include "model/gestgen.h"
 #include "console/frmmain.h"
 #include "console/shapes.h"
 #include "link/paint_pacing.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 
 #include <QApplication>
 #include <QLabel>

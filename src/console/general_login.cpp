@@ -1,11 +1,11 @@
 #include "console/general_login.h"
 
-#include "catalogue/dsmodule_lists.h"
+#include "model/dsmodule_lists.h"
 #include "console/access_apply.h"
 #include "console/password_hash.h"
 #include "console/settings.h"
 #include "link/eventlist.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "link/util.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "console/general_versions.h"
 
 #include "console/frmabout.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 
 #include <QLineEdit>
 

@@ -3,9 +3,9 @@
 #include "console/general_versions.h"
 
 #include "console/frmabout.h"
-#include "console/general_firmware.h"
+#include "model/general_firmware.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "link/util.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // after one streamed sample. frmMain's ticks apply them.
 #pragma once
 
-#include "link/program_state.h"
+#include "model/program_state.h"
 
 #include <QString>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // format and its checks are in paramfile.h.
 #pragma once
 
-#include "catalogue/paramfile.h"
+#include "model/paramfile.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "console/polling.h"
 
-#include "catalogue/gestgen.h"
+#include "model/gestgen.h"
 
 namespace Polling {
 

@@ -1,7 +1,7 @@
 #include "console/sendpar_logic.h"
 
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/gestgen.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/gestgen.h"
 
 #include <QLocale>
 #include <array>

@@ -1,6 +1,6 @@
 #include "console/settings.h"
 
-#include "catalogue/gestgen.h"
+#include "model/gestgen.h"
 #include "link/util.h"
 #include "platform/settings_file.h"
 #include "platform/settingtext.h"

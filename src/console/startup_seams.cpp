@@ -1,15 +1,15 @@
 #include "console/startup_seams.h"
 
-#include "catalogue/device_values.h"
-#include "catalogue/dsmodule_binding.h"
-#include "catalogue/dsmodule_texts.h"
-#include "catalogue/general_linked.h"
+#include "model/device_values.h"
+#include "model/dsmodule_binding.h"
+#include "model/dsmodule_texts.h"
+#include "model/general_linked.h"
 #include "console/frmabout.h"
 #include "console/frmmain.h"
 #include "console/general_versions.h"
 #include "trend/clsgraph.h"
-#include "trend/frmcfgrec.h"
-#include "trend/frmgraf.h"
+#include "trend_windows/frmcfgrec.h"
+#include "trend_windows/frmgraf.h"
 #include "trend/trend_acquisition.h"
 
 #include <QLineEdit>

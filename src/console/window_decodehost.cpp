@@ -1,16 +1,16 @@
 #include "console/window_decodehost.h"
 
-#include "catalogue/dsmodule_binding.h"
-#include "catalogue/dsmodule_lists.h"
-#include "catalogue/dsmodule_replies.h"
-#include "catalogue/dsmodule_status.h"
+#include "model/dsmodule_binding.h"
+#include "model/dsmodule_lists.h"
+#include "console/dsmodule_replies.h"
+#include "model/dsmodule_status.h"
 #include "console/decode_seams.h"
 #include "console/frmabout.h"
 #include "console/frmmain.h"
-#include "console/general_firmware.h"
+#include "model/general_firmware.h"
 #include "console/shapes.h"
 #include "link/hart_request_seam.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 
 #include <QLabel>
 #include <QLineEdit>

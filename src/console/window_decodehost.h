@@ -4,7 +4,7 @@
 // only the decoder's own state changes.
 #pragma once
 
-#include "catalogue/dsmodule_status.h"
+#include "model/dsmodule_status.h"
 #include "link/decodehost.h"
 
 class WindowDecodeHost : public DecodeHost {

@@ -1,11 +1,11 @@
 #include "link/clspacket.h"
 
-#include "catalogue/gestgen.h"
+#include "model/gestgen.h"
 #include "link/decodehost.h"
 #include "link/interlock.h"
 #include "link/packethost.h"
 #include "link/packetlink.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "platform/exchangetiming.h"
 #include "platform/qvlib.h"
 

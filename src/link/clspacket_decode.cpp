@@ -5,13 +5,13 @@
 // Every branch first checks that the reply carries all the bytes its layout
 // reads: a shorter reply changes nothing and the exchange is classified as an
 // invalid response, so no field ever shows a 0 that stands for a missing byte.
-#include "catalogue/dsmodule_binding.h"
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/gestgen.h"
-#include "console/general_firmware.h"
+#include "model/dsmodule_binding.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/gestgen.h"
+#include "model/general_firmware.h"
 #include "link/clspacket.h"
 #include "link/decodehost.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "platform/qvlib.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "link/clsrefresh.h"
 
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/dsmodule_texts.h"
-#include "console/general_firmware.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/dsmodule_texts.h"
+#include "model/general_firmware.h"
 #include "link/interlock.h"
 
 namespace {

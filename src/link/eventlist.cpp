@@ -1,7 +1,7 @@
 #include "link/eventlist.h"
 
-#include "link/frmlog.h"
-#include "link/frmmsgbox.h"
+#include "console/frmlog.h"
+#include "console/frmmsgbox.h"
 #include "link/util.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "link/interlock.h"
 
-#include "catalogue/dsmodule_texts.h"
+#include "model/dsmodule_texts.h"
 #include "link/exit_leave.h"
 
 namespace {

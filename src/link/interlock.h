@@ -9,7 +9,7 @@
 // of other windows it drives, only through InterlockHost.
 #pragma once
 
-#include "link/program_state.h"
+#include "model/program_state.h"
 
 class InterlockHost {
 public:

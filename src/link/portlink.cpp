@@ -1,7 +1,7 @@
 #include "link/portlink.h"
 
 #include "link/clspacket.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "link/util.h"
 #include "platform/porterror.h"
 #include "platform/qvlib.h"

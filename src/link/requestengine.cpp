@@ -4,7 +4,7 @@
 #include "link/interlock.h"
 #include "link/paint_pacing.h"
 #include "link/portlink.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "link/util.h"
 #include "platform/qvlib.h"
 

@@ -1,8 +1,8 @@
 #include "link/util.h"
 
-#include "catalogue/gestgen.h"
+#include "model/gestgen.h"
 #include "link/eventlist.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 
 #include <QCoreApplication>
 #include <QDir>

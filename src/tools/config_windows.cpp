@@ -4,7 +4,7 @@
 #include "tools/frmdigoutscfg.h"
 #include "tools/frmsetup_pages.h"
 #include "tools/frmtable.h"
-#include "trend/frmgraf.h"
+#include "trend_windows/frmgraf.h"
 
 namespace ConfigWindows {
 

@@ -1,8 +1,8 @@
 #include "tools/curve_send.h"
 
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/gestgen.h"
-#include "tools/curve_tables.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/gestgen.h"
+#include "model/curve_tables.h"
 
 namespace CurveSend {
 

@@ -1,8 +1,8 @@
 #include "tools/frmdigoutscfg.h"
 
-#include "catalogue/dsmodule_binding.h"
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/gestgen.h"
+#include "model/dsmodule_binding.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/gestgen.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"
 #include "console/access_source.h"
@@ -12,8 +12,8 @@
 #include "link/eventlist.h"
 #include "link/hart_request_seam.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
-#include "link/window_instance.h"
+#include "model/program_state.h"
+#include "console/window_instance.h"
 #include "tools/frmhelp.h"
 
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "tools/frmpressurizeab.h"
 
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/dsmodule_lists.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/dsmodule_lists.h"
 #include "console/shapes.h"
 #include "link/exit_leave.h"
 #include "link/hart_request_seam.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "link/util.h"
 
 #include <QCloseEvent>

@@ -2,14 +2,14 @@
 // the handlers do is in frmsetup_wizard.cpp.
 #include "tools/frmsetup_pages.h"
 
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/dsmodule_lists.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/dsmodule_lists.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"
 #include "console/pos_sensor_strip.h"
 #include "console/shapes.h"
 #include "console/wheel_guard.h"
-#include "link/window_instance.h"
+#include "console/window_instance.h"
 #include "tools/caption_slider.h"
 
 #include <QButtonGroup>

@@ -1,12 +1,12 @@
 #include "tools/frmsetupend.h"
 
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/dsmodule_texts.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/dsmodule_texts.h"
 #include "console/calib_requests.h"
 #include "console/frmmain.h"
 #include "link/hart_request_seam.h"
-#include "link/program_state.h"
-#include "link/window_instance.h"
+#include "model/program_state.h"
+#include "console/window_instance.h"
 #include "tools/setup_wizard.h"
 
 #include <QCheckBox>

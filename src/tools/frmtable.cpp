@@ -1,21 +1,21 @@
 #include "tools/frmtable.h"
 
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/dsmodule_lists.h"
-#include "catalogue/gestgen.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/dsmodule_lists.h"
+#include "model/gestgen.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"
 #include "console/access_source.h"
 #include "console/frmmain.h"
 #include "console/frmsendpar.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
-#include "link/window_instance.h"
+#include "model/program_state.h"
+#include "console/window_instance.h"
 #include "tools/curve_send.h"
-#include "tools/curve_tables.h"
+#include "model/curve_tables.h"
 #include "tools/frmtable_plot.h"
 #include "trend/clogo.h"
-#include "trend/picturebox.h"
+#include "trend_windows/picturebox.h"
 
 #include <QAction>
 #include <QApplication>

@@ -18,7 +18,7 @@
 #pragma once
 
 #include "console/access_rules.h"
-#include "tools/curve_tables.h"
+#include "model/curve_tables.h"
 #include "tools/frmtable_limit.h"
 #include "tools/frmtable_points.h"
 

@@ -3,14 +3,14 @@
 // file formats live in curve_send and curve_files; this is the window's side of them.
 #include "tools/frmtable.h"
 
-#include "link/dialogs.h"
+#include "console/dialogs.h"
 #include "link/eventlist.h"
 #include "link/hart_request_seam.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "link/runerror.h"
 #include "link/util.h"
-#include "tools/curve_files.h"
+#include "model/curve_files.h"
 #include "tools/curve_send.h"
 
 #include <QAction>

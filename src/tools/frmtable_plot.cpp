@@ -1,6 +1,6 @@
 #include "tools/frmtable_plot.h"
 
-#include "catalogue/gestgen.h"
+#include "model/gestgen.h"
 #include "trend/plotcanvas.h"
 
 #include <cmath>

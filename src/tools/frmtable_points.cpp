@@ -1,6 +1,6 @@
 #include "tools/frmtable_points.h"
 
-#include "catalogue/gestgen.h"
+#include "model/gestgen.h"
 
 #include <cmath>
 

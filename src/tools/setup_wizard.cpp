@@ -1,7 +1,7 @@
 #include "tools/setup_wizard.h"
 
-#include "catalogue/dsmodule_texts.h"
-#include "catalogue/gestgen.h"
+#include "model/dsmodule_texts.h"
+#include "model/gestgen.h"
 #include "console/frmmain.h"
 #include "console/general_indicators.h"
 #include "console/sendpar_logic.h"

@@ -1,6 +1,6 @@
 #include "trend/clsgraph.h"
 
-#include "catalogue/gestgen.h"
+#include "model/gestgen.h"
 #include "console/shapes.h"
 
 #include <algorithm>

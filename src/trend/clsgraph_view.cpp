@@ -2,7 +2,7 @@
 // and out) and the cursor and delta readouts that follow the mouse.
 #include "trend/clsgraph.h"
 
-#include "catalogue/gestgen.h"
+#include "model/gestgen.h"
 
 #include <algorithm>
 #include <cmath>

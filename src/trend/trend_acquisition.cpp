@@ -3,7 +3,7 @@
 #include "link/clspacket.h"
 #include "link/hart_request_seam.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "link/runerror.h"
 #include "link/util.h"
 #include "trend/trend_window_seam.h"

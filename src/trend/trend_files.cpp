@@ -1,6 +1,6 @@
 #include "trend/trend_files.h"
 
-#include "link/savefile.h"
+#include "model/savefile.h"
 
 namespace Trend {
 

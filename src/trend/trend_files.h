@@ -5,7 +5,7 @@
 
 #include "link/runerror.h"
 #include "trend/clsgraph.h"
-#include "trend/valuesfile.h"
+#include "model/valuesfile.h"
 
 #include <QImage>
 #include <QString>

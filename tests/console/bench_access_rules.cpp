@@ -11,7 +11,7 @@
 // window does not hold (looked up but not found).
 #include "console/access_apply.h"
 #include "console/frmmain.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "mainroad_fixture.h"
 #include "test_env.h"
 

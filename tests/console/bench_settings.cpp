@@ -9,8 +9,8 @@
 #include "console/settings.h"
 #include "console/startup_seams.h"
 #include "file_writes.h"
-#include "link/frmselezione.h"
-#include "link/program_state.h"
+#include "console/frmselezione.h"
+#include "model/program_state.h"
 #include "platform/settings_file.h"
 #include "test_env.h"
 

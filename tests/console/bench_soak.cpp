@@ -11,7 +11,7 @@
 // thread). TARLIX_SOAK_SECONDS sets the length of a run (600 by default), TARLIX_SOAK_SILENCE_SECONDS
 // the silence (60).
 #include "console/frmmain.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "mainroad_fixture.h"
 #include "test_env.h"
 

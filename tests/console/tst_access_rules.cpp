@@ -1,8 +1,8 @@
-#include "catalogue/dsmodule_lists.h"
+#include "model/dsmodule_lists.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"
 #include "console/access_seams.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 
 #include <QAction>
 #include <QCheckBox>

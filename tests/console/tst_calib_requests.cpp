@@ -1,6 +1,6 @@
 // Calibration and action requests: the codes and confirmation texts of every
 // calibration button and list entry, the action confirmation texts.
-#include "catalogue/dsmodule_texts.h"
+#include "model/dsmodule_texts.h"
 #include "console/calib_requests.h"
 
 #include <QtTest>

@@ -4,9 +4,9 @@
 // a confirmed DAC calibration disables its own button, the factory restore with the
 // automatic option on and off, the request register and status-word buttons, and the
 // access rule checked again when Start or Yes is pressed.
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/dsmodule_lists.h"
-#include "catalogue/general_linked.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/dsmodule_lists.h"
+#include "model/general_linked.h"
 #include "console/calib_requests.h"
 #include "console/calib_seams.h"
 #include "console/frmalertact.h"
@@ -17,7 +17,7 @@
 #include "link/eventlist.h"
 #include "link/hart_request_seam.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "link_fixture.h"
 #include "test_env.h"
 #include "tools/frmsetup_pages.h"

@@ -3,7 +3,7 @@
 // scheduling class.
 #include "console/changepriority.h"
 
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "test_env.h"
 
 #include <QFile>

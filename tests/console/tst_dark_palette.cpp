@@ -15,17 +15,17 @@
 #include "console/frmwait.h"
 #include "console/general_versions.h"
 #include "console/shapes.h"
-#include "link/frmlog.h"
-#include "link/frmmsgbox.h"
-#include "link/frmselezione.h"
-#include "link/program_state.h"
+#include "console/frmlog.h"
+#include "console/frmmsgbox.h"
+#include "console/frmselezione.h"
+#include "model/program_state.h"
 #include "mainroad_fixture.h"
 #include "test_env.h"
 #include "tools/frmhelp.h"
 #include "tools/frmsetup_pages.h"
 #include "tools/frmsetupend.h"
-#include "trend/frmcfgrec.h"
-#include "trend/frmgraf.h"
+#include "trend_windows/frmcfgrec.h"
+#include "trend_windows/frmgraf.h"
 
 #include <QAbstractButton>
 #include <QApplication>

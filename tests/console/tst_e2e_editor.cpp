@@ -2,8 +2,8 @@
 // (Form Load) against the virtual positioner without the automatic refresh, a user
 // logged in, a double-click on a box, Enter in the editor, and the factory restore
 // confirmed. Nothing is replaced but the communication dialog's answer.
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/dsmodule_lists.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/dsmodule_lists.h"
 #include "console/access_apply.h"
 #include "console/frmalertact.h"
 #include "console/frmalertcal.h"
@@ -14,7 +14,7 @@
 #include "console/startup_seams.h"
 #include "console_fixture.h"
 #include "link/eventlist.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "link_fixture.h"
 #include "mainroad_fixture.h"
 #include "test_env.h"

@@ -10,7 +10,7 @@
 #include "console/frmwait.h"
 #include "console/polling.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "mainroad_fixture.h"
 #include "test_env.h"
 

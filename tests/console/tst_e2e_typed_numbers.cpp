@@ -7,10 +7,10 @@
 #include "console/access_rules.h"
 #include "console/frmsendpar.h"
 #include "link/eventlist.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "mainroad_fixture.h"
 #include "test_env.h"
-#include "trend/frmgraf.h"
+#include "trend_windows/frmgraf.h"
 
 #include <QLabel>
 #include <QLineEdit>

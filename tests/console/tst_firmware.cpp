@@ -1,7 +1,7 @@
 // Parsing of the firmware version text and the predicates over it.
-#include "console/general_firmware.h"
+#include "model/general_firmware.h"
 #include "link/eventlist.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "test_env.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 // With TARLIX_SCREENSHOT_DIR set, the screenshots() case writes one picture per tab
 // (frmMain-Vardo.png, frmMain-CFG.png, ...) into that folder, and the first page
 // as login levels 0 and 3 leave it (frmMain-level0.png, frmMain-level3.png).
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/dsmodule_lists.h"
-#include "catalogue/dsmodule_status.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/dsmodule_lists.h"
+#include "model/dsmodule_status.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"
 #include "console/frmmain.h"
@@ -15,7 +15,7 @@
 #include "console/general_login.h"
 #include "console/pos_sensor_strip.h"
 #include "console/shapes.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "test_env.h"
 
 #include <QAction>

@@ -10,7 +10,7 @@
 #include "console/sendpar_logic.h"
 #include "console/sendstr_logic.h"
 #include "link/eventlist.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "mainroad_fixture.h"
 #include "test_env.h"
 

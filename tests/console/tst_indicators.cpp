@@ -1,6 +1,6 @@
 // The main window's indicators, the sensor strip on any window that has its
 // controls, the wait and result windows, and the navigation buttons.
-#include "catalogue/dsmodule_status.h"
+#include "model/dsmodule_status.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"
 #include "console/frmmain.h"
@@ -9,7 +9,7 @@
 #include "console/general_indicators.h"
 #include "console/pos_sensor_strip.h"
 #include "console/shapes.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "test_env.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "catalogue/dsmodule_lists.h"
+#include "model/dsmodule_lists.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"
 #include "console/access_seams.h"
@@ -7,8 +7,8 @@
 #include "console/password_hash.h"
 #include "console/settings.h"
 #include "link/eventlist.h"
-#include "link/frmmsgbox.h"
-#include "link/program_state.h"
+#include "console/frmmsgbox.h"
+#include "model/program_state.h"
 #include "test_env.h"
 
 #include <QComboBox>

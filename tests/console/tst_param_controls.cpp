@@ -3,12 +3,12 @@
 // controls (download, upload, file load, login, firmware arrival) writes nothing, and
 // the two copies write their twins in order and end as aborted when another operation
 // begins.
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/dsmodule_lists.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/dsmodule_lists.h"
 #include "console/general_login.h"
 #include "link/eventlist.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "mainroad_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_env.h"

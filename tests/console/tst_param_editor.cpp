@@ -4,8 +4,8 @@
 // C locale and in a locale with a decimal comma; validation errors keep the window
 // open; Enter and Esc; one window re-targeted; the access rule checked again on Send;
 // the local actions and the modal use with its accepted flag.
-#include "catalogue/dsmodule_binding.h"
-#include "catalogue/dsmodule_catalogue.h"
+#include "model/dsmodule_binding.h"
+#include "model/dsmodule_catalogue.h"
 #include "console/frmsendpar.h"
 #include "console_fixture.h"
 #include "test_env.h"

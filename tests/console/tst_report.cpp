@@ -3,19 +3,19 @@
 // the firmware, hostile device texts, the menu entry with its dialog, its "Report ok"
 // and its failures (the earlier file kept), and a real word processor reading it
 // (LibreOffice, skipped when soffice is not installed).
-#include "catalogue/dsmodule_binding.h"
+#include "model/dsmodule_binding.h"
 #include "console/frmabout.h"
 #include "console/frmmain.h"
 #include "console/frmok.h"
-#include "console/report_rtf.h"
+#include "model/report_rtf.h"
 #include "failed_write.h"
 #include "link/eventlist.h"
-#include "link/frmmsgbox.h"
+#include "console/frmmsgbox.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "scripted_dialogs.h"
 #include "test_env.h"
-#include "tools/curve_tables.h"
+#include "model/curve_tables.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The parameter editor without its window: the rows of the main window's boxes, the
 // slider's range, tick and position (halves to even), the validation texts and the
 // data text of a send in the C locale and in a locale with a decimal comma.
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/gestgen.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/gestgen.h"
 #include "console/sendpar_logic.h"
 
 #include "test_env.h"

@@ -4,7 +4,7 @@
 #include "console/settings.h"
 
 #include "file_writes.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "platform/portmap.h"
 #include "platform/settings_file.h"
 #include "test_env.h"

@@ -13,7 +13,7 @@
 #include "console/startup_seams.h"
 #include "link/interlock.h"
 #include "link/portlink.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "link/requestengine.h"
 #include "platform/qvlib.h"
 #include "test_env.h"

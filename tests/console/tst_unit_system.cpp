@@ -8,7 +8,7 @@
 #include "console/settings.h"
 #include "console/startup_seams.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "mainroad_fixture.h"
 #include "test_env.h"
 

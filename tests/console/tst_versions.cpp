@@ -1,14 +1,14 @@
 // This tool's version, the compatibility check against the firmware's with the tool
 // versions of a temporary program folder, and "Run" with its checks.
-#include "catalogue/gestgen_process.h"
+#include "console/gestgen_process.h"
 #include "console/frmabout.h"
-#include "console/general_firmware.h"
+#include "model/general_firmware.h"
 #include "console/general_versions.h"
 #include "console/shapes.h"
 #include "console/startup_seams.h"
 #include "link/eventlist.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "test_env.h"
 
 #include <QApplication>

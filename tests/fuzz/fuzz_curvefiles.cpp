@@ -7,7 +7,7 @@
 // values lie on the editor's grid.
 #include "fuzz_target.h"
 
-#include "tools/curve_files.h"
+#include "model/curve_files.h"
 
 #include <QCoreApplication>
 #include <QDir>

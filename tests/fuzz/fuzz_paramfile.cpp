@@ -7,10 +7,10 @@
 // text a save would write for it.
 #include "fuzz_target.h"
 
-#include "catalogue/dsmodule_binding.h"
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/gestgen.h"
-#include "catalogue/paramfile.h"
+#include "model/dsmodule_binding.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/gestgen.h"
+#include "model/paramfile.h"
 
 #include <QCoreApplication>
 #include <cmath>

@@ -16,7 +16,7 @@
 #include "link/clspacket.h"
 #include "link/hart_request_seam.h"
 #include "link/packetlink.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "platform/framescan.h"
 #include "platform/qvlib.h"
 #include "recording_packet_host.h"

@@ -8,7 +8,7 @@
 // the request builder takes.
 #include "fuzz_target.h"
 
-#include "catalogue/gestgen.h"
+#include "model/gestgen.h"
 #include "console/sendpar_logic.h"
 #include "console/settings.h"
 #include "link/clspacket.h"

@@ -18,8 +18,8 @@
 // window moving its bar, against the sum of its own exchanges: each request of that
 // download sent once more alone, as a single request of the tool, and timed, in the
 // same run.
-#include "catalogue/dsmodule_catalogue.h"
-#include "link/program_state.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/program_state.h"
 #include "mainroad_fixture.h"
 #include "platform/exchangetiming.h"
 #include "platform/framescan.h"

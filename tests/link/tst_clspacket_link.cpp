@@ -2,7 +2,7 @@
 // real pseudo-terminal, against the virtual positioner.
 #include "link/clspacket.h"
 #include "link/packetlink.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "recording_packet_host.h"
 #include "test_env.h"
 #include "vp_link.h"

@@ -4,7 +4,7 @@
 #include "link/clspacket.h"
 #include "link/packethost.h"
 #include "link/packetlink.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "platform/qvlib.h"
 #include "test_env.h"
 #include "vp_link.h"

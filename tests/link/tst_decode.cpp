@@ -4,17 +4,17 @@
 // polling address, message, tag, descriptor and date, status words, firmware
 // version, trend samples with their restart, and the refusal of replies that
 // are too short for their command.
-#include "catalogue/dsmodule_binding.h"
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/dsmodule_lists.h"
-#include "catalogue/dsmodule_status.h"
+#include "model/dsmodule_binding.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/dsmodule_lists.h"
+#include "model/dsmodule_status.h"
 #include "console/decode_seams.h"
 #include "console/frmabout.h"
 #include "console/frmmain.h"
-#include "console/general_firmware.h"
+#include "model/general_firmware.h"
 #include "console/shapes.h"
 #include "decode_rig.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "test_env.h"
 #include "tools/frmsetup_pages.h"
 

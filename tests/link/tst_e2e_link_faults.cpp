@@ -7,7 +7,7 @@
 // the log says what happened.
 #include "console/frmmain.h"
 #include "link/eventlist.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "link_fixture.h"
 #include "mainroad_fixture.h"
 #include "test_env.h"

@@ -2,10 +2,10 @@
 // the order of the entries with command 48 where it belongs, the self-tune ended by
 // the refresh, the lost link after three silent ticks with the one recovery download,
 // the first-activation download and the manual refresh.
-#include "catalogue/dsmodule_catalogue.h"
+#include "model/dsmodule_catalogue.h"
 #include "console/mainloop_rules.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "mainroad_fixture.h"
 #include "test_env.h"
 #include "tools/frmsetup_pages.h"

@@ -1,11 +1,11 @@
 // The refresh list against a scripted host: the order of the entries over the first
 // ticks and later cycles, where command 48 follows, what a failed entry does, the
 // manual refresh, and the self-tune watching with its texts and its end.
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/dsmodule_texts.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/dsmodule_texts.h"
 #include "link/clsrefresh.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 
 #include <QTest>
 

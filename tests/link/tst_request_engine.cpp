@@ -6,7 +6,7 @@
 #include "link/clspacket.h"
 #include "link/eventlist.h"
 #include "link/portlink.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "link/requestengine.h"
 #include "link_fixture.h"
 #include "platform/qvlib.h"

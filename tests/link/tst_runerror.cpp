@@ -1,6 +1,6 @@
 // The run-time error texts and the numbers of file errors, and the scripted dialog
 // service the window tests use.
-#include "link/dialogs.h"
+#include "console/dialogs.h"
 #include "link/runerror.h"
 
 #include "scripted_dialogs.h"

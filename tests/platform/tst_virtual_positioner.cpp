@@ -1,7 +1,7 @@
 // The virtual positioner itself: its parameters follow the catalogue, its
 // commands answer as the positioner does, and its faults last as long as asked.
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/dsmodule_texts.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/dsmodule_texts.h"
 #include "console/calib_requests.h"
 #include "platform/qvlib.h"
 #include "test_env.h"

@@ -4,7 +4,7 @@
 #include "link/eventlist.h"
 #include "link/hart_request_seam.h"
 #include "link/portlink.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "link/requestengine.h"
 #include "vp_frame.h"
 

@@ -2,7 +2,7 @@
 
 #include "console/frmmain.h"
 #include "link/hart_request_seam.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 
 #include <QLineEdit>
 

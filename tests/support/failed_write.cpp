@@ -1,7 +1,7 @@
 #include "failed_write.h"
 
 #include "link/eventlist.h"
-#include "link/frmmsgbox.h"
+#include "console/frmmsgbox.h"
 
 #include <QDir>
 #include <QFile>

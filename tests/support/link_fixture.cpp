@@ -1,7 +1,7 @@
 #include "link_fixture.h"
 
 #include "link/eventlist.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "link/util.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "mainroad_fixture.h"
 
-#include "catalogue/dsmodule_catalogue.h"
+#include "model/dsmodule_catalogue.h"
 #include "console/startup_seams.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 
 #include <QSettings>
 #include <QTimer>

@@ -4,7 +4,7 @@
 // the lifetime of the object; the previous service comes back afterwards.
 #pragma once
 
-#include "link/dialogs.h"
+#include "console/dialogs.h"
 
 #include <QList>
 #include <QString>

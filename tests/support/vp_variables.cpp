@@ -4,7 +4,7 @@
 // descriptor, date), 33 (device variables), 48 (additional status).
 #include "virtual_positioner.h"
 
-#include "catalogue/dsmodule_catalogue.h"
+#include "model/dsmodule_catalogue.h"
 
 #include <bit>
 

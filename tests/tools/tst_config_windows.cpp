@@ -1,14 +1,14 @@
 // The windows that the binders, the reply decoder and the access rules write: each
 // exists once, carries its name, holds every control the rules address, and the
 // curve editor takes the sensor readings the decoder passes.
-#include "catalogue/dsmodule_binding.h"
-#include "catalogue/dsmodule_lists.h"
-#include "catalogue/general_linked.h"
+#include "model/dsmodule_binding.h"
+#include "model/dsmodule_lists.h"
+#include "model/general_linked.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"
 #include "console/frmabout.h"
 #include "console/startup_seams.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "test_env.h"
 #include "tools/config_windows.h"
 #include "tools/frmdigoutscfg.h"

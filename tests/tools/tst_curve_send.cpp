@@ -1,9 +1,9 @@
 // The curve sending without the window: the check of the whole curve before any
 // write, and the sequence of writes with its stop at a failed write and at the end of
 // its operation (an aborted sending never reads as completed).
-#include "catalogue/dsmodule_catalogue.h"
+#include "model/dsmodule_catalogue.h"
 #include "tools/curve_send.h"
-#include "tools/curve_tables.h"
+#include "model/curve_tables.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 // The user curve store, the curve tables and the curve editor's point rules.
-#include "tools/curve_tables.h"
+#include "model/curve_tables.h"
 #include "tools/frmtable_points.h"
 
 #include <QtTest>

@@ -7,13 +7,13 @@
 //
 // With TARLIX_SCREENSHOT_DIR set, screenshots() writes the window and the help viewer;
 // with TARLIX_HELP_DIR set, helpPicture() draws the help picture into that folder.
-#include "catalogue/dsmodule_binding.h"
+#include "model/dsmodule_binding.h"
 #include "console/frmsendpar.h"
 #include "console_fixture.h"
 #include "link/eventlist.h"
-#include "link/frmmsgbox.h"
+#include "console/frmmsgbox.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "mainroad_fixture.h"
 #include "test_env.h"
 #include "tools/frmdigoutscfg.h"

@@ -4,17 +4,17 @@
 // starts a fresh positioner (out of service, manual, unless a test says otherwise).
 //
 // With TARLIX_SCREENSHOT_DIR set, screenshots() writes one picture per page.
-#include "catalogue/dsmodule_binding.h"
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/dsmodule_lists.h"
-#include "catalogue/gestgen.h"
+#include "model/dsmodule_binding.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/dsmodule_lists.h"
+#include "model/gestgen.h"
 #include "console/access_apply.h"
 #include "console/calib_seams.h"
 #include "console/frmalertcal.h"
 #include "console/frmmain.h"
-#include "link/frmmsgbox.h"
+#include "console/frmmsgbox.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "mainroad_fixture.h"
 #include "test_env.h"
 #include "tools/caption_slider.h"

@@ -2,21 +2,21 @@
 // code (axis end values, locks, helpers), the drawing (recorded and in pixels), mouse
 // picking and dragging under the validity rule, typed entry, straight lines, the point
 // pop-up, the gauge wizard, the manual-setpoint editor, the close box.
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/dsmodule_lists.h"
-#include "catalogue/gestgen.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/dsmodule_lists.h"
+#include "model/gestgen.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"
 #include "console/frmmain.h"
 #include "console/frmsendpar.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "recording_canvas.h"
 #include "test_env.h"
-#include "tools/curve_tables.h"
+#include "model/curve_tables.h"
 #include "tools/frmtable.h"
 #include "tools/frmtable_plot.h"
 #include "trend/clogo.h"
-#include "trend/picturebox.h"
+#include "trend_windows/picturebox.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -3,17 +3,17 @@
 // operation, a curve refused before any write; Save, Load and Load Theoric Curve with
 // their dialogs, a bad file that changes nothing, a cancelled dialog, a second file
 // action while a dialog is open.
-#include "catalogue/dsmodule_lists.h"
+#include "model/dsmodule_lists.h"
 #include "console_fixture.h"
 #include "failed_write.h"
 #include "link/eventlist.h"
-#include "link/frmmsgbox.h"
+#include "console/frmmsgbox.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "mainroad_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_env.h"
-#include "tools/curve_tables.h"
+#include "model/curve_tables.h"
 #include "tools/frmtable.h"
 
 #include <QAction>

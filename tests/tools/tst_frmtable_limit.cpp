@@ -1,5 +1,5 @@
 // The effective curve of the close and open functions: level lines, vertices and marks.
-#include "tools/curve_tables.h"
+#include "model/curve_tables.h"
 #include "tools/frmtable_limit.h"
 
 #include <QtTest>

@@ -3,15 +3,15 @@
 // brings), on Send and Enter, and on leaving (DP 0, then the manual mode, the window
 // kept with a warning while the device refuses that mode); the operation that follows
 // the window's activation; both ways in.
-#include "catalogue/dsmodule_catalogue.h"
-#include "catalogue/dsmodule_lists.h"
+#include "model/dsmodule_catalogue.h"
+#include "model/dsmodule_lists.h"
 #include "console/calib_seams.h"
 #include "console/frmalertact.h"
 #include "console_fixture.h"
 #include "link/eventlist.h"
 #include "link/hart_request_seam.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "mainroad_fixture.h"
 #include "test_env.h"
 #include "tools/frmpressurizeab.h"

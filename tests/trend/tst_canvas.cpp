@@ -4,7 +4,7 @@
 // coordinates, and the picture box that shows the image and reports the mouse in user
 // units.
 #include "trend/imagecanvas.h"
-#include "trend/picturebox.h"
+#include "trend_windows/picturebox.h"
 
 #include "recording_canvas.h"
 

@@ -5,7 +5,7 @@
 #include "trend/imagecanvas.h"
 
 #include "link/eventlist.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "recording_canvas.h"
 #include "test_env.h"
 

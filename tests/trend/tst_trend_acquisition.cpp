@@ -3,11 +3,11 @@
 // the trend view with the hidden holder's start values.
 #include "console/frmmain.h"
 #include "link/interlock.h"
-#include "link/program_state.h"
+#include "model/program_state.h"
 #include "recording_canvas.h"
 #include "test_env.h"
 #include "trend/clsgraph.h"
-#include "trend/frmgraf.h"
+#include "trend_windows/frmgraf.h"
 #include "trend/trend_acquisition.h"
 
 #include <QLineEdit>
