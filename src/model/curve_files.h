@@ -18,7 +18,7 @@
 // or with none gives no points and names the line.
 #pragma once
 
-#include "link/runerror.h"
+#include "model/runerror.h"
 
 #include <QString>
 #include <array>

@@ -3,7 +3,7 @@
 // full, no write right) leaves an existing file as it was and no half-written one.
 #pragma once
 
-#include "link/runerror.h"
+#include "model/runerror.h"
 
 #include <QByteArray>
 #include <QString>

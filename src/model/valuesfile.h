@@ -14,7 +14,7 @@
 // bits. A file with a bad line gives nothing and names the line.
 #pragma once
 
-#include "link/runerror.h"
+#include "model/runerror.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 // The run-time error texts and the numbers of file errors, and the scripted dialog
 // service the window tests use.
 #include "console/dialogs.h"
-#include "link/runerror.h"
+#include "model/runerror.h"
 
 #include "scripted_dialogs.h"
 
