@@ -4,6 +4,7 @@
 #include "console/frmmain.h"
 #include "console/general_versions.h"
 #include "console/window_fit.h"
+#include "console/window_hosts.h"
 #include "link/interlock.h"
 
 #include <QApplication>
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     // Closing windows never ends the program by itself: the exit tick does.
     app.setQuitOnLastWindowClosed(false);
 
+    Console::InstallWindowHosts();
     frmMain window;
     window.Form_Load();
     if (window.ProcessEnded()) return 0;

@@ -27,7 +27,7 @@ void setText(QLabel* label, const QString& text) {
 
 } // namespace
 
-DecodeHost& DefaultDecodeHost() {
+WindowDecodeHost& TheWindowDecodeHost() {
     static WindowDecodeHost host;
     return host;
 }

@@ -43,4 +43,6 @@ public:
     QString TuneStatusFieldText() const override;
     void SetLampColour(DSModule::DigitalLamp lamp, const QColor& colour) override;
 };
+// The one window decode host of the program (Console::InstallWindowHosts installs it).
+WindowDecodeHost& TheWindowDecodeHost();
 DSModule::StatusHost& DefaultStatusHost();

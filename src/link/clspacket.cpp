@@ -111,7 +111,7 @@ QString PacketErrorText(int16_t errorClass) {
 }
 
 clsPacket::clsPacket(PacketHost& host, PacketLink& link)
-    : Host(host), Link(link), Decode(&DefaultDecodeHost()) {
+    : Host(host), Link(link) {
     ClearAll();
     NumPreambles = kDefaultPreambles;
 }
@@ -574,11 +574,15 @@ void clsPacket::ResetRequestLongAddress() {
     Host.SetLongAddressText(QString());
     // The next identity may be another device's: the serial number shown so far
     // must not stay beside it.
-    Decode->ClearDeviceId();
+    DecodeTo().ClearDeviceId();
 }
 
 void clsPacket::SetDecodeHost(DecodeHost* host) {
-    Decode = host ? host : &DefaultDecodeHost();
+    Decode = host;
+}
+
+DecodeHost& clsPacket::DecodeTo() const {
+    return Decode ? *Decode : DefaultDecodeHost();
 }
 
 bool clsPacket::FrameWaiting() const {

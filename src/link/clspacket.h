@@ -81,7 +81,7 @@ public:
     void ResetRequestLongAddress();
     void SetPortHandle(int32_t handle);
     // Where the decoder writes what a reply carries; nullptr puts back the
-    // default (the tool's windows, DefaultDecodeHost()). host must outlive the packet.
+    // default (DefaultDecodeHost(), in the tool the windows). host must outlive the packet.
     void SetDecodeHost(DecodeHost* host);
     int16_t GetError() const { return ErrorValue; }
     int16_t GetErrorCode() const { return ErrorCodeValue; }
@@ -184,7 +184,10 @@ private:
 
     PacketHost& Host;
     PacketLink& Link;
+    // nullptr: the default host of the moment (DefaultDecodeHost), so that a packet
+    // made before the windows installed theirs still writes them.
     DecodeHost* Decode = nullptr;
+    DecodeHost& DecodeTo() const;
     // A command-150 restart started by a trend sample is running (it may yield).
     bool TrendRestartInFlight = false;
     // The frame being parsed is a stream frame in another request's exchange.

@@ -79,7 +79,7 @@ void clsPacket::DecodeResponse() {
     // code has classified it already.
     if (RxByteCount <= kStatusOnly) return;
     const UpdatingControlsGuard updating;
-    DecodeHost& host = *Decode;
+    DecodeHost& host = DecodeTo();
     const uint8_t* d = RxData.data();
     switch (RxCommand) {
     case 0:
@@ -149,18 +149,18 @@ void clsPacket::DecodeIdentity() {
     RequireByteCount(kIdentityCount);
     const uint8_t* d = RxData.data();
     SetNumPreambles(d[5]);
-    Decode->SetRevisions(QString::number(double(d[6]), 'f', 1), QString::number(d[7]));
+    DecodeTo().SetRevisions(QString::number(double(d[6]), 'f', 1), QString::number(d[7]));
     // A device id the box already holds as a number (read, written or typed)
     // is not replaced by the identity's.
-    if (GestGen::IsNumeric(Decode->DeviceIdText())) return;
+    if (GestGen::IsNumeric(DecodeTo().DeviceIdText())) return;
     const uint32_t id = (uint32_t(d[11]) << 16) | (uint32_t(d[12]) << 8) | d[13];
-    Decode->ShowDeviceId(double(id));
+    DecodeTo().ShowDeviceId(double(id));
 }
 
 void clsPacket::DecodeDynamicVariables() {
     RequireByteCount(kDynamicCount);
     const uint8_t* d = RxData.data();
-    DecodeHost& host = *Decode;
+    DecodeHost& host = DecodeTo();
     host.ShowDevVar(DSModule::DevVarInput, singleAt(d + 2));
     host.ShowDevVar(DSModule::DevVarActPos, singleAt(d + 7));
     host.ShowDevVar(DSModule::DevVarReqPos, singleAt(d + 12));
@@ -174,7 +174,7 @@ void clsPacket::DecodeDeviceVariables() {
     const int requested = ReqDataLen;
     const int carried = (RxByteCount - kStatusOnly) / kSlotSize;
     if (requested > 0) RequireByteCount(kStatusOnly + kSlotSize);
-    DecodeHost& host = *Decode;
+    DecodeHost& host = DecodeTo();
     for (int k = 0; k < requested && k < carried; ++k) {
         const uint8_t* slot = RxData.data() + kStatusOnly + k * kSlotSize;
         const uint8_t code = slot[0];
@@ -223,7 +223,7 @@ void clsPacket::DecodeParameter(int16_t command) {
         qvlib::getLongDIeeeINV(d + 4, whole);
         value = whole;
     }
-    if (Decode->ParameterReply(command, index, value)) ResetRequestLongAddress();
+    if (DecodeTo().ParameterReply(command, index, value)) ResetRequestLongAddress();
 }
 
 void clsPacket::DecodeParameterText() {
@@ -231,7 +231,7 @@ void clsPacket::DecodeParameterText() {
     const int16_t index = DSModule::GetCfgParamIndex(uint16_t(ushortAt(RxData.data() + 2)));
     QString text;
     if (PackedAscii(PackedAsciiDirection::Unpack, 12, text, 4, RxData) != 16) return;
-    if (index == kFirmwareIndex) Decode->FirmwareVersionText(text);
+    if (index == kFirmwareIndex) DecodeTo().FirmwareVersionText(text);
 }
 
 void clsPacket::DecodeTrendSample() {
@@ -251,7 +251,7 @@ void clsPacket::DecodeTrendSample() {
     // A single-acting actuator on firmware 1.0 or 1.1 reports its pressure as DP.
     sample[4] =
         General::IsFirmware1_0or1_1() && DSModule::GetActuatorType() == 1 ? sample[5] : shortAt(d + 8);
-    DecodeHost& host = *Decode;
+    DecodeHost& host = DecodeTo();
     host.TrendAddPoint(sample);
 
     // The nested request clears this object's reply data: everything needed

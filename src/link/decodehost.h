@@ -52,5 +52,10 @@ public:
     virtual bool RestartTrendStream() = 0;
 };
 
-// The tool's decode host (src/console/window_decodehost.cpp): every packet starts with it.
+// The decode host every packet starts with: the one installed, in the running tool the
+// windows' host (console/window_hosts); before any is installed, a host that keeps the
+// live values in the program state and shows nothing.
 DecodeHost& DefaultDecodeHost();
+// Makes host the default of packets made from now on; nullptr goes back to the host
+// that shows nothing. host must outlive every packet that uses it.
+void SetDefaultDecodeHost(DecodeHost* host);
