@@ -1,6 +1,6 @@
 #include "trend/clsdatagraph.h"
 
-#include "console/shapes.h"
+#include "trend/vbcolor.h"
 
 #include <algorithm>
 #include <cmath>

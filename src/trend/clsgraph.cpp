@@ -1,7 +1,7 @@
 #include "trend/clsgraph.h"
 
 #include "model/gestgen.h"
-#include "console/shapes.h"
+#include "trend/vbcolor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "trend/imagecanvas.h"
 
-#include "console/shapes.h"
+#include "trend/vbcolor.h"
 
 #include <QFontMetricsF>
 #include <QStaticText>

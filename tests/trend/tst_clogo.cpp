@@ -9,7 +9,7 @@
 #include "recording_canvas.h"
 #include "test_env.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QPalette>
 #include <QTemporaryDir>
@@ -28,9 +28,9 @@ class TstCLogo : public QObject {
 private slots:
     void initTestCase() {
         TestEnv::isolateSettings();
-        QPalette pal = QApplication::palette();
+        QPalette pal = QGuiApplication::palette();
         pal.setColor(QPalette::Button, QColor(0xB0, 0xC8, 0xD0));
-        QApplication::setPalette(pal);
+        QGuiApplication::setPalette(pal);
     }
 
     void endColourIsTheButtonFace() {

@@ -4,7 +4,7 @@
 // the setters that empty or re-create the data.
 #include "trend/clsdatagraph.h"
 
-#include "console/shapes.h"
+#include "trend/vbcolor.h"
 #include "recording_canvas.h"
 
 #include <QTest>

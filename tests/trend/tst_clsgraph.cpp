@@ -5,7 +5,7 @@
 // Y2 units list.
 #include "trend/clsgraph.h"
 
-#include "console/shapes.h"
+#include "trend/vbcolor.h"
 #include "recording_canvas.h"
 
 #include <QElapsedTimer>

@@ -5,7 +5,7 @@
 // repetition of zoom or pan can leave, and the reset at activation.
 #include "trend/clsgraph.h"
 
-#include "console/shapes.h"
+#include "trend/vbcolor.h"
 #include "recording_canvas.h"
 #include "trend/imagecanvas.h"
 
