@@ -1,5 +1,6 @@
 #include "trend/trend_files.h"
 
+#include "link/runerror.h"
 #include "model/savefile.h"
 
 namespace Trend {

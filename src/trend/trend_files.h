@@ -3,9 +3,9 @@
 // curve boxes through TrendBoxes and does the dialogs and the operation around these.
 #pragma once
 
-#include "link/runerror.h"
-#include "trend/clsgraph.h"
+#include "model/runerror.h"
 #include "model/valuesfile.h"
+#include "trend/clsgraph.h"
 
 #include <QImage>
 #include <QString>
