@@ -146,7 +146,7 @@ QString WindowStatusHost::TuneStatusFieldText() const {
     return box ? box->text() : QString();
 }
 
-void WindowStatusHost::SetLampColour(DSModule::DigitalLamp lamp, const QColor& colour) {
+void WindowStatusHost::SetLampColour(DSModule::DigitalLamp lamp, DSModule::LampColour colour) {
     frmMain* main = frmMain::instance();
     if (!main) return;
     ShapeLamp* shape = nullptr;
@@ -164,5 +164,5 @@ void WindowStatusHost::SetLampColour(DSModule::DigitalLamp lamp, const QColor& c
         shape = main->ShDigOut(2);
         break;
     }
-    if (shape) shape->setFillColor(VbColor::fromQColor(colour));
+    if (shape) shape->setFillColor(VbColor::fromQColor(QColor::fromRgb(colour)));
 }

@@ -41,7 +41,7 @@ public:
     void SetStatusInfoText(const QString& text) override;
     QString CalibStatusFieldText() const override;
     QString TuneStatusFieldText() const override;
-    void SetLampColour(DSModule::DigitalLamp lamp, const QColor& colour) override;
+    void SetLampColour(DSModule::DigitalLamp lamp, DSModule::LampColour colour) override;
 };
 // The one window decode host of the program (Console::InstallWindowHosts installs it).
 WindowDecodeHost& TheWindowDecodeHost();

@@ -1,11 +1,5 @@
 #include "model/dsmodule_status.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPalette>
-#include <QPlainTextEdit>
-#include <QTextEdit>
-
 namespace DSModule {
 
 namespace {
@@ -76,10 +70,6 @@ QString bitLine(const WordTable& table, int bit) {
         .arg(bit, 2, 10, QLatin1Char('0'));
 }
 
-const QColor kLampOff(0, 0, 0);
-const QColor kInputOn(0, 255, 0);
-const QColor kOutputOn(255, 255, 0);
-
 QString g_buffer;
 int32_t g_lastInstErrors = 0;
 StatusHost* g_host = nullptr;
@@ -87,25 +77,6 @@ StatusHost* g_host = nullptr;
 void appendLines(const QStringList& lines) {
     for (const QString& line : lines)
         AddStatusInfo(line);
-}
-
-QString widgetText(const QWidget* w) {
-    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
-    if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) return p->toPlainText();
-    if (auto* t = qobject_cast<const QTextEdit*>(w)) return t->toPlainText();
-    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
-    return QString();
-}
-
-void setWidgetText(QWidget* w, const QString& text) {
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setText(text);
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-        p->setPlainText(text);
-    else if (auto* t = qobject_cast<QTextEdit*>(w))
-        t->setPlainText(text);
-    else if (auto* l = qobject_cast<QLabel*>(w))
-        l->setText(text);
 }
 
 } // namespace
@@ -139,9 +110,9 @@ QStringList StatusWordLines(int16_t word, int32_t value, int16_t nbytes, int32_t
     return lines;
 }
 
-std::array<QColor, kDigitalLampCount> DigitalLampColours(int32_t word4) {
-    auto lamp = [word4](int bit, const QColor& on) { return (word4 & (int32_t(1) << bit)) ? on : kLampOff; };
-    return {lamp(8, kInputOn), lamp(9, kInputOn), lamp(10, kOutputOn), lamp(11, kOutputOn)};
+std::array<LampColour, kDigitalLampCount> DigitalLampColours(int32_t word4) {
+    auto lamp = [word4](int bit, LampColour on) { return (word4 & (int32_t(1) << bit)) ? on : kLampOff; };
+    return {lamp(8, kLampInputOn), lamp(9, kLampInputOn), lamp(10, kLampOutputOn), lamp(11, kLampOutputOn)};
 }
 
 void SetStatusHost(StatusHost* host) {
@@ -221,35 +192,6 @@ int32_t LastInstErrors() {
 void ResetStatusWords() {
     g_buffer.clear();
     g_lastInstErrors = 0;
-}
-
-void StatusWidgetsHost::SetStatusInfoText(const QString& text) {
-    if (statusBox != nullptr) setWidgetText(statusBox, text);
-}
-
-QString StatusWidgetsHost::CalibStatusFieldText() const {
-    return widgetText(calibStatusField);
-}
-
-QString StatusWidgetsHost::TuneStatusFieldText() const {
-    return widgetText(tuneStatusField);
-}
-
-void StatusWidgetsHost::SetLampColour(DigitalLamp lamp, const QColor& colour) {
-    QWidget* w = lamps[std::size_t(lamp)].data();
-    if (w != nullptr) SetLampWidgetColour(w, colour);
-}
-
-void SetLampWidgetColour(QWidget* lamp, const QColor& colour) {
-    QPalette palette = lamp->palette();
-    palette.setColor(QPalette::Window, colour);
-    lamp->setPalette(palette);
-    lamp->setAutoFillBackground(true);
-    lamp->update();
-}
-
-QColor LampWidgetColour(const QWidget* lamp) {
-    return lamp->palette().color(QPalette::Window);
 }
 
 } // namespace DSModule

@@ -8,11 +8,8 @@
 // calibration and self-tune status texts and publishes it.
 #pragma once
 
-#include <QColor>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 #include <array>
 #include <cstdint>
 
@@ -20,6 +17,12 @@ namespace DSModule {
 
 enum class DigitalLamp : int { In1 = 0, In2, Out1, Out2 };
 constexpr int kDigitalLampCount = 4;
+
+// The colour of a lamp as 0xAARRGGBB, the form QColor takes it in (QRgb).
+using LampColour = uint32_t;
+constexpr LampColour kLampOff = 0xFF000000;   // black
+constexpr LampColour kLampInputOn = 0xFF00FF00;  // green
+constexpr LampColour kLampOutputOn = 0xFFFFFF00; // yellow
 
 // What the status words reach on the main window.
 class StatusHost {
@@ -32,7 +35,7 @@ public:
     virtual QString CalibStatusFieldText() const = 0;
     virtual QString TuneStatusFieldText() const = 0;
     // ShDigIn(1), ShDigIn(2), ShDigOut(1), ShDigOut(2).
-    virtual void SetLampColour(DigitalLamp lamp, const QColor& colour) = 0;
+    virtual void SetLampColour(DigitalLamp lamp, LampColour colour) = 0;
 };
 
 // The host the status words publish to; nullptr (the default) publishes nothing.
@@ -46,7 +49,7 @@ QStringList StatusWordLines(int16_t word, int32_t value, int16_t nbytes, int32_t
 
 // Pure: the lamp colours of word 4 (only meaningful with nbytes 2): inputs
 // green when on, outputs yellow when on, black when off; index by DigitalLamp.
-std::array<QColor, kDigitalLampCount> DigitalLampColours(int32_t word4);
+std::array<LampColour, kDigitalLampCount> DigitalLampColours(int32_t word4);
 
 // Word 1 ShowStatus_ST0, 2 ShowStatus_ST1, 3 ShowStatus_ST2, 4 ShowStatus_ST3,
 // any other word nothing.
@@ -72,26 +75,5 @@ QString StatusInfoBuffer();
 int32_t LastInstErrors();
 // Back to the start state: empty buffer, LastInstErrors 0 (start-up, tests).
 void ResetStatusWords();
-
-// A StatusHost over plain widgets: the status box and the two status fields
-// may be a QPlainTextEdit, QTextEdit, QLineEdit or QLabel; a lamp is any
-// widget, painted with its background colour (SetLampWidgetColour). Missing
-// widgets are skipped.
-class StatusWidgetsHost : public StatusHost {
-public:
-    QPointer<QWidget> statusBox;                            // TxtInfo_uiStatus03
-    QPointer<QWidget> calibStatusField;                     // TCfg_Param(36)
-    QPointer<QWidget> tuneStatusField;                      // TCfg_Param(37)
-    std::array<QPointer<QWidget>, kDigitalLampCount> lamps; // ShDigIn(1..2), ShDigOut(1..2)
-
-    void SetStatusInfoText(const QString& text) override;
-    QString CalibStatusFieldText() const override;
-    QString TuneStatusFieldText() const override;
-    void SetLampColour(DigitalLamp lamp, const QColor& colour) override;
-};
-
-// Fills a lamp widget with a colour (its background); LampWidgetColour reads it.
-void SetLampWidgetColour(QWidget* lamp, const QColor& colour);
-QColor LampWidgetColour(const QWidget* lamp);
 
 } // namespace DSModule

@@ -1,6 +1,6 @@
 // The main window's indicators, the sensor strip on any window that has its
 // controls, the wait and result windows, and the navigation buttons.
-#include "model/dsmodule_status.h"
+#include "console/status_boxes.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"
 #include "console/frmmain.h"

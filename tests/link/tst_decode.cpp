@@ -7,7 +7,7 @@
 #include "model/dsmodule_binding.h"
 #include "model/dsmodule_catalogue.h"
 #include "model/dsmodule_lists.h"
-#include "model/dsmodule_status.h"
+#include "console/status_boxes.h"
 #include "console/decode_seams.h"
 #include "console/frmabout.h"
 #include "console/frmmain.h"

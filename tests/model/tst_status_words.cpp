@@ -1,7 +1,7 @@
 // The four device status words: the line of every bit, the word-3 filter, the
 // round of words into the "SYSTEM STATUS" box and the digital lamps, on real
 // widgets.
-#include "model/dsmodule_status.h"
+#include "console/status_boxes.h"
 
 #include <QFrame>
 #include <QLineEdit>
