@@ -3,7 +3,7 @@
 #include "console/general_versions.h"
 
 #include "console/frmabout.h"
-#include "model/general_firmware.h"
+#include "console/general_firmware.h"
 #include "link/interlock.h"
 #include "model/program_state.h"
 #include "link/util.h"

@@ -7,7 +7,7 @@
 #include "console/decode_seams.h"
 #include "console/frmabout.h"
 #include "console/frmmain.h"
-#include "model/general_firmware.h"
+#include "console/general_firmware.h"
 #include "console/shapes.h"
 #include "link/hart_request_seam.h"
 #include "model/program_state.h"

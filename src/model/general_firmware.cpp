@@ -1,10 +1,6 @@
 #include "model/general_firmware.h"
 
 #include "model/program_state.h"
-#include "link/runerror.h"
-#include "link/util.h"
-
-#include <QLineEdit>
 
 namespace General {
 
@@ -51,11 +47,6 @@ bool takeNumber(QStringView text, int16_t& target, bool& ok) {
     return false;
 }
 
-void reportOverflow() {
-    // Run-time error 6 (overflow) of the parse, for the log and the event list.
-    Util::ReportSubError({6, QStringLiteral("Overflow")}, QStringLiteral("GetInfoPelvoSWVersion"));
-}
-
 bool atLeastOrUnknown(int16_t major, int16_t minor) {
     const ProgramState& s = programState();
     if (s.FirmwareKind == VersionUnknown || s.FirmwareKind == VersionDebug) return true;
@@ -64,11 +55,7 @@ bool atLeastOrUnknown(int16_t major, int16_t minor) {
 
 } // namespace
 
-void SetFirmwareVersionText(QLineEdit& box, const QString& text) {
-    box.setText(text.trimmed());
-}
-
-bool GetInfoPelvoSWVersion(const QString& versionText) {
+bool ParseInfoPelvoSWVersion(const QString& versionText) {
     ProgramState& s = programState();
     s.FirmwareMajor = -1;
     s.FirmwareMinor = -1;
@@ -88,32 +75,18 @@ bool GetInfoPelvoSWVersion(const QString& versionText) {
     if (d < 0 || d - u < 2) return true;
 
     bool ok = true;
-    if (!takeNumber(t.mid(u + 1, d - u - 1), s.FirmwareMajor, ok)) {
-        if (!ok) reportOverflow();
-        return ok;
-    }
+    if (!takeNumber(t.mid(u + 1, d - u - 1), s.FirmwareMajor, ok)) return ok;
     const QStringView r = t.mid(d + 1);
     const qsizetype p = r.indexOf(u'.');
     if (p < 0) return true;
-    if (!takeNumber(r.left(p), s.FirmwareMinor, ok)) {
-        if (!ok) reportOverflow();
-        return ok;
-    }
+    if (!takeNumber(r.left(p), s.FirmwareMinor, ok)) return ok;
     s.FirmwareKind = (s.FirmwareMinor % 2 != 0) ? VersionWorkInProgress : VersionRelease;
 
     // The build ends at a blank; one at the very end of the text is not read.
     const QStringView rest = r.mid(p + 1);
     const qsizetype b = rest.indexOf(u' ');
     if (b < 0) return true;
-    if (!takeNumber(rest.left(b), s.FirmwareBuild, ok) && !ok) {
-        reportOverflow();
-        return false;
-    }
-    return true;
-}
-
-bool GetInfoPelvoSWVersion(const QLineEdit& box) {
-    return GetInfoPelvoSWVersion(box.text());
+    return takeNumber(rest.left(b), s.FirmwareBuild, ok) || ok;
 }
 
 bool IsFirmware1_0() {

@@ -1,26 +1,21 @@
 // Firmware version of the positioner and the predicates with which features are
 // switched on or off by it. The version text arrives as parameter 83 and is held
-// in the versions window's box; parsing it fills FirmwareMajor, FirmwareMinor,
-// FirmwareBuild and FirmwareKind of the program state, which the predicates read.
+// in the versions window's box (console/general_firmware.h puts it there and reads
+// it back); parsing it fills FirmwareMajor, FirmwareMinor, FirmwareBuild and
+// FirmwareKind of the program state, which the predicates read.
 #pragma once
 
 #include <QString>
 #include <cstdint>
 
-class QLineEdit;
-
 namespace General {
-
-// Puts the trimmed version text into the box (frmAbout.TCfg_Param_83).
-void SetFirmwareVersionText(QLineEdit& box, const QString& text);
 
 // Parses a version text ("prefix_major.minor.build rest") into the four firmware
 // variables. A text outside the grammar gives Unknown (or Debug without "_")
-// and True; False only when a number does not fit a 16-bit integer, which is
-// logged and leaves the variables as far as they were set.
-bool GetInfoPelvoSWVersion(const QString& versionText);
-// The same over the text of the box that holds the version.
-bool GetInfoPelvoSWVersion(const QLineEdit& box);
+// and True; False only when a number does not fit a 16-bit integer (run-time
+// error 6, overflow), which leaves the variables as far as they were set. It
+// reports nothing; GetInfoPelvoSWVersion logs the overflow.
+bool ParseInfoPelvoSWVersion(const QString& versionText);
 
 // Firmware 1.0 exactly.
 bool IsFirmware1_0();

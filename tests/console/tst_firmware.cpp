@@ -1,5 +1,5 @@
 // Parsing of the firmware version text and the predicates over it.
-#include "model/general_firmware.h"
+#include "console/general_firmware.h"
 #include "link/eventlist.h"
 #include "model/program_state.h"
 #include "test_env.h"

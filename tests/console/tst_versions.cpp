@@ -2,7 +2,7 @@
 // versions of a temporary program folder, and "Run" with its checks.
 #include "console/gestgen_process.h"
 #include "console/frmabout.h"
-#include "model/general_firmware.h"
+#include "console/general_firmware.h"
 #include "console/general_versions.h"
 #include "console/shapes.h"
 #include "console/startup_seams.h"

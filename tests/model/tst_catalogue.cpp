@@ -2,7 +2,7 @@
 // independent transcription of every column, so that a slip in either copy
 // shows up here.
 #include "model/dsmodule_catalogue.h"
-#include "model/general_firmware.h"
+#include "console/general_firmware.h"
 #include "link/clspacket.h"
 #include "link/packethost.h"
 #include "link/packetlink.h"

@@ -2,7 +2,7 @@
 // codes, and the parameter lists on real QComboBox widgets.
 #include "model/dsmodule_lists.h"
 #include "model/dsmodule_texts.h"
-#include "model/general_firmware.h"
+#include "console/general_firmware.h"
 #include "link/eventlist.h"
 #include "model/program_state.h"
 
