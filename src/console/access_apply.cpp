@@ -1,8 +1,8 @@
 #include "console/access_apply.h"
 
-#include "model/dsmodule_binding.h"
-#include "model/dsmodule_lists.h"
-#include "model/general_linked.h"
+#include "console/dsmodule_binding.h"
+#include "console/dsmodule_lists.h"
+#include "console/general_linked.h"
 #include "console/access_seams.h"
 #include "console/access_source.h"
 #include "model/general_firmware.h"

@@ -1,8 +1,8 @@
 #include "console/frmalertcal.h"
 
 #include "model/dsmodule_catalogue.h"
-#include "model/dsmodule_lists.h"
-#include "model/general_linked.h"
+#include "console/dsmodule_lists.h"
+#include "console/general_linked.h"
 #include "console/access_apply.h"
 #include "console/frmmain.h"
 #include "link/hart_request_seam.h"

@@ -10,8 +10,8 @@
 #include "console/frmmain.h"
 
 #include "model/dsmodule_catalogue.h"
-#include "model/dsmodule_lists.h"
-#include "model/general_linked.h"
+#include "console/dsmodule_lists.h"
+#include "console/general_linked.h"
 #include "model/gestgen.h"
 #include "model/param_transfer.h"
 #include "console/access_apply.h"

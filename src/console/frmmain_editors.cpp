@@ -6,7 +6,7 @@
 #include "console/frmmain.h"
 
 #include "model/dsmodule_catalogue.h"
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_lists.h"
 #include "model/gestgen.h"
 #include "console/calib_seams.h"
 #include "console/frmsendpar.h"

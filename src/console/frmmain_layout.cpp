@@ -3,7 +3,7 @@
 #include "console/frmmain.h"
 
 #include "model/dsmodule_catalogue.h"
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_lists.h"
 #include "console/access_apply.h"
 #include "console/pos_sensor_strip.h"
 #include "console/shapes.h"

@@ -1,8 +1,8 @@
 // frmMain's "&Report": the diagnostic report of the configuration as the windows show it,
 // written as an RTF file through a save file, so that a failed write leaves the earlier
 // file as it was and "Report ok" means the new one is in place.
-#include "model/dsmodule_binding.h"
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_binding.h"
+#include "console/dsmodule_lists.h"
 #include "console/frmabout.h"
 #include "console/frmmain.h"
 #include "console/frmok.h"

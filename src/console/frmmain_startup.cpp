@@ -8,7 +8,7 @@
 // Communication" without OK begins it and runs the tick at once.
 #include "console/frmmain.h"
 
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_lists.h"
 #include "model/dsmodule_status.h"
 #include "model/gestgen.h"
 #include "console/access_apply.h"

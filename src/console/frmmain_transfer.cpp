@@ -8,10 +8,10 @@
 #include "model/check_code.h"
 
 #include "model/device_values.h"
-#include "model/dsmodule_binding.h"
+#include "console/dsmodule_binding.h"
 #include "model/dsmodule_catalogue.h"
-#include "model/dsmodule_lists.h"
-#include "model/general_linked.h"
+#include "console/dsmodule_lists.h"
+#include "console/general_linked.h"
 #include "model/param_transfer.h"
 #include "console/access_apply.h"
 #include "console/frmok.h"

@@ -5,7 +5,7 @@
 // runs as the polling operation with the wait window, whose "Abort" ends it.
 #include "console/frmmain.h"
 
-#include "model/dsmodule_binding.h"
+#include "console/dsmodule_binding.h"
 #include "console/frmabout.h"
 #include "console/frmok.h"
 #include "console/general_indicators.h"

@@ -1,6 +1,6 @@
 #include "console/frmsendpar.h"
 
-#include "model/dsmodule_binding.h"
+#include "console/dsmodule_binding.h"
 #include "model/gestgen.h"
 #include "console/editor_controls.h"
 #include "console/frmmain.h"

@@ -1,6 +1,6 @@
 #include "console/general_login.h"
 
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_lists.h"
 #include "console/access_apply.h"
 #include "console/password_hash.h"
 #include "console/settings.h"

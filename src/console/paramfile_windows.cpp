@@ -1,10 +1,10 @@
 #include "console/paramfile_windows.h"
 
 #include "model/device_values.h"
-#include "model/dsmodule_binding.h"
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_binding.h"
+#include "console/dsmodule_lists.h"
 #include "model/dsmodule_texts.h"
-#include "model/general_linked.h"
+#include "console/general_linked.h"
 #include "model/gestgen.h"
 #include "model/param_transfer.h"
 #include "console/frmmain.h"

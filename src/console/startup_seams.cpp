@@ -1,9 +1,9 @@
 #include "console/startup_seams.h"
 
 #include "model/device_values.h"
-#include "model/dsmodule_binding.h"
+#include "console/dsmodule_binding.h"
 #include "model/dsmodule_texts.h"
-#include "model/general_linked.h"
+#include "console/general_linked.h"
 #include "console/frmabout.h"
 #include "console/frmmain.h"
 #include "console/general_versions.h"

@@ -1,7 +1,7 @@
 #include "console/window_decodehost.h"
 
-#include "model/dsmodule_binding.h"
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_binding.h"
+#include "console/dsmodule_lists.h"
 #include "console/dsmodule_replies.h"
 #include "model/dsmodule_status.h"
 #include "console/decode_seams.h"

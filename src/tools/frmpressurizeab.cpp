@@ -1,7 +1,7 @@
 #include "tools/frmpressurizeab.h"
 
 #include "model/dsmodule_catalogue.h"
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_lists.h"
 #include "console/shapes.h"
 #include "link/exit_leave.h"
 #include "link/hart_request_seam.h"

@@ -3,7 +3,7 @@
 #include "tools/frmsetup_pages.h"
 
 #include "model/dsmodule_catalogue.h"
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_lists.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"
 #include "console/pos_sensor_strip.h"

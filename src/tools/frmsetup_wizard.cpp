@@ -5,9 +5,9 @@
 // controls through the reply decoder.
 #include "tools/frmsetup_pages.h"
 
-#include "model/dsmodule_binding.h"
+#include "console/dsmodule_binding.h"
 #include "model/dsmodule_catalogue.h"
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_lists.h"
 #include "model/dsmodule_texts.h"
 #include "model/gestgen.h"
 #include "console/access_apply.h"

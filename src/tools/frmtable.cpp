@@ -1,7 +1,7 @@
 #include "tools/frmtable.h"
 
 #include "model/dsmodule_catalogue.h"
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_lists.h"
 #include "model/gestgen.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"

@@ -1,7 +1,7 @@
 #include "trend_windows/frmgraf.h"
 
 #include "model/check_code.h"
-#include "model/dsmodule_binding.h"
+#include "console/dsmodule_binding.h"
 #include "model/dsmodule_catalogue.h"
 #include "model/gestgen.h"
 #include "console/access_apply.h"

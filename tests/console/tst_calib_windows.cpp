@@ -5,8 +5,8 @@
 // automatic option on and off, the request register and status-word buttons, and the
 // access rule checked again when Start or Yes is pressed.
 #include "model/dsmodule_catalogue.h"
-#include "model/dsmodule_lists.h"
-#include "model/general_linked.h"
+#include "console/dsmodule_lists.h"
+#include "console/general_linked.h"
 #include "console/calib_requests.h"
 #include "console/calib_seams.h"
 #include "console/frmalertact.h"

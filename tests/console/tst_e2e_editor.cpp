@@ -3,7 +3,7 @@
 // logged in, a double-click on a box, Enter in the editor, and the factory restore
 // confirmed. Nothing is replaced but the communication dialog's answer.
 #include "model/dsmodule_catalogue.h"
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_lists.h"
 #include "console/access_apply.h"
 #include "console/frmalertact.h"
 #include "console/frmalertcal.h"

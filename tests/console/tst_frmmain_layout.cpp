@@ -6,7 +6,7 @@
 // (frmMain-Vardo.png, frmMain-CFG.png, ...) into that folder, and the first page
 // as login levels 0 and 3 leave it (frmMain-level0.png, frmMain-level3.png).
 #include "model/dsmodule_catalogue.h"
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_lists.h"
 #include "model/dsmodule_status.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"

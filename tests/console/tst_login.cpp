@@ -1,4 +1,4 @@
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_lists.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"
 #include "console/access_seams.h"

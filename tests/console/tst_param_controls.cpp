@@ -4,7 +4,7 @@
 // the two copies write their twins in order and end as aborted when another operation
 // begins.
 #include "model/dsmodule_catalogue.h"
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_lists.h"
 #include "console/general_login.h"
 #include "link/eventlist.h"
 #include "link/interlock.h"

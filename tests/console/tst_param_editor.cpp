@@ -4,7 +4,7 @@
 // C locale and in a locale with a decimal comma; validation errors keep the window
 // open; Enter and Esc; one window re-targeted; the access rule checked again on Send;
 // the local actions and the modal use with its accepted flag.
-#include "model/dsmodule_binding.h"
+#include "console/dsmodule_binding.h"
 #include "model/dsmodule_catalogue.h"
 #include "console/frmsendpar.h"
 #include "console_fixture.h"

@@ -4,9 +4,9 @@
 // polling address, message, tag, descriptor and date, status words, firmware
 // version, trend samples with their restart, and the refusal of replies that
 // are too short for their command.
-#include "model/dsmodule_binding.h"
+#include "console/dsmodule_binding.h"
 #include "model/dsmodule_catalogue.h"
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_lists.h"
 #include "console/status_boxes.h"
 #include "console/decode_seams.h"
 #include "console/frmabout.h"

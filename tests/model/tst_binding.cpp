@@ -1,7 +1,7 @@
 // The field binders and the live variables: masks, level boxes, the wizard's options,
 // supply pressure and actuator size, and the live values in both unit systems and in
 // the user's locale, with the DP-as-PA rule of the early firmware.
-#include "model/dsmodule_binding.h"
+#include "console/dsmodule_binding.h"
 #include "model/gestgen.h"
 #include "console/frmmain.h"
 #include "model/program_state.h"

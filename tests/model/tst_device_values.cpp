@@ -2,8 +2,8 @@
 // reply decoder recording the raw value of awkward device values whose field shows a
 // rounded text (a real reply from the virtual positioner, decoded into the window).
 #include "model/device_values.h"
-#include "model/dsmodule_binding.h"
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_binding.h"
+#include "console/dsmodule_lists.h"
 #include "console/frmmain.h"
 #include "decode_rig.h"
 #include "test_env.h"

@@ -2,8 +2,8 @@
 // request sink that records the requests), the indexes without twin, failures, the
 // direction captions and axis captions, the Ti enables and the DAC limit availability.
 #include "model/dsmodule_catalogue.h"
-#include "model/dsmodule_lists.h"
-#include "model/general_linked.h"
+#include "console/dsmodule_lists.h"
+#include "console/general_linked.h"
 #include "console/frmmain.h"
 #include "link/hart_request_seam.h"
 #include "model/program_state.h"

@@ -4,7 +4,7 @@
 // sets it) and the upload of a float, an x100 and an x10 row write the same bytes,
 // read from the virtual positioner's journal.
 #include "model/device_values.h"
-#include "model/general_linked.h"
+#include "console/general_linked.h"
 #include "model/gestgen.h"
 #include "console/frmok.h"
 #include "model/program_state.h"

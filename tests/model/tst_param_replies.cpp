@@ -4,12 +4,12 @@
 // index are checked: one table row per branch of the reply handling, MONO twins
 // and the read of the fixed output included.
 #include "model/device_values.h"
-#include "model/dsmodule_binding.h"
+#include "console/dsmodule_binding.h"
 #include "model/dsmodule_catalogue.h"
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_lists.h"
 #include "model/dsmodule_status.h"
 #include "model/dsmodule_texts.h"
-#include "model/general_linked.h"
+#include "console/general_linked.h"
 #include "console/access_rules.h"
 #include "console/decode_seams.h"
 #include "console/frmabout.h"

@@ -4,10 +4,10 @@
 // nothing, a failed save that keeps the previous file, and the round trip device ->
 // file -> device against the virtual positioner.
 #include "model/device_values.h"
-#include "model/dsmodule_binding.h"
+#include "console/dsmodule_binding.h"
 #include "model/dsmodule_catalogue.h"
-#include "model/dsmodule_lists.h"
-#include "model/general_linked.h"
+#include "console/dsmodule_lists.h"
+#include "console/general_linked.h"
 #include "model/param_transfer.h"
 #include "model/paramfile.h"
 #include "console/frmok.h"

@@ -3,8 +3,8 @@
 // upload with and without calibration data, the store action and the panels after it,
 // and the Data Check lines that stop an upload before anything is sent.
 #include "model/device_values.h"
-#include "model/dsmodule_binding.h"
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_binding.h"
+#include "console/dsmodule_lists.h"
 #include "console/frmok.h"
 #include "console/frmwait.h"
 #include "console/shapes.h"

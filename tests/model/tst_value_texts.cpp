@@ -1,6 +1,6 @@
 // Value texts of enumerated parameters, calibration, self-tune and data-source
 // codes, and the parameter lists on real QComboBox widgets.
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_lists.h"
 #include "model/dsmodule_texts.h"
 #include "console/general_firmware.h"
 #include "link/eventlist.h"

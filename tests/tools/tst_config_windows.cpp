@@ -1,9 +1,9 @@
 // The windows that the binders, the reply decoder and the access rules write: each
 // exists once, carries its name, holds every control the rules address, and the
 // curve editor takes the sensor readings the decoder passes.
-#include "model/dsmodule_binding.h"
-#include "model/dsmodule_lists.h"
-#include "model/general_linked.h"
+#include "console/dsmodule_binding.h"
+#include "console/dsmodule_lists.h"
+#include "console/general_linked.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"
 #include "console/frmabout.h"

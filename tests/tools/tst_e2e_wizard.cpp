@@ -4,9 +4,9 @@
 // starts a fresh positioner (out of service, manual, unless a test says otherwise).
 //
 // With TARLIX_SCREENSHOT_DIR set, screenshots() writes one picture per page.
-#include "model/dsmodule_binding.h"
+#include "console/dsmodule_binding.h"
 #include "model/dsmodule_catalogue.h"
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_lists.h"
 #include "model/gestgen.h"
 #include "console/access_apply.h"
 #include "console/calib_seams.h"

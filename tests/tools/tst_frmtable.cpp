@@ -3,7 +3,7 @@
 // picking and dragging under the validity rule, typed entry, straight lines, the point
 // pop-up, the gauge wizard, the manual-setpoint editor, the close box.
 #include "model/dsmodule_catalogue.h"
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_lists.h"
 #include "model/gestgen.h"
 #include "console/access_apply.h"
 #include "console/access_rules.h"

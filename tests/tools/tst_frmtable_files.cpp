@@ -3,7 +3,7 @@
 // operation, a curve refused before any write; Save, Load and Load Theoric Curve with
 // their dialogs, a bad file that changes nothing, a cancelled dialog, a second file
 // action while a dialog is open.
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_lists.h"
 #include "console_fixture.h"
 #include "failed_write.h"
 #include "link/eventlist.h"

@@ -4,7 +4,7 @@
 // kept with a warning while the device refuses that mode); the operation that follows
 // the window's activation; both ways in.
 #include "model/dsmodule_catalogue.h"
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_lists.h"
 #include "console/calib_seams.h"
 #include "console/frmalertact.h"
 #include "console_fixture.h"

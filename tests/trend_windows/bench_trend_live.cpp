@@ -10,7 +10,7 @@
 // so each sample drawn is matched with the frame the positioner sent and its send time.
 // With TARLIX_SCREENSHOT_DIR set, the trend window is grabbed during the run into
 // FrmGraf-live.png there, with the left axis captioned for a valve that fails closed.
-#include "model/general_linked.h"
+#include "console/general_linked.h"
 #include "console/decode_seams.h"
 #include "console/startup_seams.h"
 #include "link/interlock.h"

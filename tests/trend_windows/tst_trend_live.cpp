@@ -3,9 +3,9 @@
 // (the start and stop requests, the manual setpoint), what reaches the curve set and
 // the labels, and what the tool does when frames stop, come cut or share the line with
 // the replies of other requests.
-#include "model/dsmodule_binding.h"
+#include "console/dsmodule_binding.h"
 #include "model/dsmodule_catalogue.h"
-#include "model/general_linked.h"
+#include "console/general_linked.h"
 #include "console/startup_seams.h"
 #include "link/eventlist.h"
 #include "link/interlock.h"

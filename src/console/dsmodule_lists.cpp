@@ -1,4 +1,4 @@
-#include "model/dsmodule_lists.h"
+#include "console/dsmodule_lists.h"
 
 #include "model/device_values.h"
 #include "model/dsmodule_texts.h"
