@@ -64,3 +64,11 @@ void FrmLog::selectNewest() {
     ListEvents->setCurrentIndex(newest);
     ListEvents->scrollTo(newest);
 }
+
+namespace General {
+
+void ShowEventLog() {
+    FrmLog::instance().exec();
+}
+
+} // namespace General

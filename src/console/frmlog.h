@@ -24,3 +24,10 @@ public:
 private:
     void selectNewest();
 };
+
+namespace General {
+
+// Shows the event list modally (the main window's CmdDiag).
+void ShowEventLog();
+
+} // namespace General

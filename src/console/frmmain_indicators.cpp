@@ -5,7 +5,9 @@
 // its own state again, which the rules set meanwhile.
 #include "console/frmmain.h"
 
+#include "console/frmlog.h"
 #include "console/frmlogin.h"
+#include "console/general_indicators.h"
 #include "link/eventlist.h"
 #include "tools/frmdigoutscfg.h"
 #include "tools/frmtable.h"

@@ -4,6 +4,7 @@
 #include "link/util.h"
 #include "console/window_instance.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,3 +81,15 @@ void FrmMsgBox::showMessage(const QString& text, int style, const QString& title
         CmdOK->setFocus();
     }
 }
+
+namespace General {
+
+void InstallMessageWindow() {
+    SetMessageWindow([](const QString& text, int style, const QString& title, const QDateTime& when) {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+        FrmMsgBox::instance().showMessage(text, style, title, when);
+        return true;
+    });
+}
+
+} // namespace General

@@ -1,5 +1,6 @@
 // The program's own message window: one modeless window whose message each call
-// replaces, with the date, the text and one of three pictures.
+// replaces, with the date, the text and one of three pictures. General::MsgBoxMessage
+// shows into it once InstallMessageWindow has run (Console::InstallWindowHosts, at start).
 #pragma once
 
 #include <QDateTime>
@@ -29,3 +30,11 @@ public:
     QLabel* PictureCri = nullptr;
     QPushButton* CmdOK = nullptr;
 };
+
+namespace General {
+
+// Makes FrmMsgBox the window of General::MsgBoxMessage. Where the program has no window
+// system (no QApplication) the message goes on to the log file as before.
+void InstallMessageWindow();
+
+} // namespace General

@@ -1,5 +1,6 @@
 #include "console/frmselezione.h"
 
+#include "console/port_list.h"
 #include "console/settings.h"
 #include "model/program_state.h"
 #include "link/serialutil.h"

@@ -6,6 +6,7 @@
 #include "link/paint_pacing.h"
 #include "model/program_state.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -162,6 +163,14 @@ void ShowColdStart(bool visible) {
     if (!w) return;
     if (w->LbColdStart) w->LbColdStart->setVisible(visible);
     if (w->PictureColdStart) w->PictureColdStart->setVisible(visible);
+}
+
+void ApplyDiagLook(QAbstractButton& button, const QIcon& normalPicture, const QIcon& alertPicture,
+                   bool alert) {
+    QFont font = button.font();
+    font.setBold(alert);
+    button.setFont(font);
+    button.setIcon(alert ? alertPicture : normalPicture);
 }
 
 } // namespace General

@@ -1,5 +1,5 @@
 // The indicators of the main window and of the wizard pages: communication lamp,
-// "Poll Device" button, position bars, self-tune bar, position-sensor strip and
+// "Poll Device" button, the diagnostics button's look, position bars, self-tune bar, position-sensor strip and
 // cold-start notice. The subsystems that know the values call these; the controls
 // hold the state. Every setter quietly does nothing when its window or control does
 // not exist (yet), except PlacePosAdcLimitMarker, which reports it.
@@ -9,6 +9,8 @@
 #include <QString>
 #include <cstdint>
 
+class QAbstractButton;
+class QIcon;
 class QWidget;
 
 namespace General {
@@ -47,5 +49,10 @@ void SetPosAdcValidZone(QWidget* form, int which, double value);
 
 // LbColdStart and PictureColdStart shown or hidden.
 void ShowColdStart(bool visible);
+
+// How CmdDiag looks for the event list's flag: bold with the alert picture, otherwise
+// normal weight with the normal picture.
+void ApplyDiagLook(QAbstractButton& button, const QIcon& normalPicture, const QIcon& alertPicture,
+                   bool alert);
 
 } // namespace General

@@ -1,5 +1,6 @@
 #include "console/window_hosts.h"
 
+#include "console/frmmsgbox.h"
 #include "console/window_decodehost.h"
 #include "link/decodehost.h"
 
@@ -7,6 +8,7 @@ namespace Console {
 
 void InstallWindowHosts() {
     SetDefaultDecodeHost(&TheWindowDecodeHost());
+    General::InstallMessageWindow();
 }
 
 } // namespace Console

@@ -3,6 +3,7 @@
 #pragma once
 
 namespace Console {
-// Makes the windows the receivers of what the link decodes (DefaultDecodeHost).
+// Makes the windows the receivers of what the link decodes (DefaultDecodeHost) and
+// FrmMsgBox the window of General::MsgBoxMessage.
 void InstallWindowHosts();
 } // namespace Console

@@ -1,17 +1,17 @@
 #include "link/eventlist.h"
 
-#include "console/frmlog.h"
-#include "console/frmmsgbox.h"
 #include "link/util.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QLoggingCategory>
 
 namespace {
 Q_LOGGING_CATEGORY(lcMessages, "tarlix.messages")
 DiagIndicator* g_indicator = nullptr;
 bool g_diagAlert = false;
+General::MessageWindowFn& messageWindow() {
+    static General::MessageWindowFn window;
+    return window;
+}
 } // namespace
 
 void EventList::addLine(const QString& line) {
@@ -63,14 +63,16 @@ void MsgBoxMessage(const QString& text, int style, const QString& title, bool to
         AddLogEvent(text, style, title);
         return;
     }
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        // No window system (a program or test without widgets): keep the message in
-        // the log file rather than losing it.
-        qCWarning(lcMessages).noquote() << title << text;
-        Util::AggiornaLog(title + QStringLiteral(": ") + text, false);
-        return;
-    }
-    FrmMsgBox::instance().showMessage(text, style, title, QDateTime::currentDateTime());
+    const MessageWindowFn& window = messageWindow();
+    if (window && window(text, style, title, QDateTime::currentDateTime())) return;
+    // No window to show it (a program or test without widgets): keep the message in
+    // the log file rather than losing it.
+    qCWarning(lcMessages).noquote() << title << text;
+    Util::AggiornaLog(title + QStringLiteral(": ") + text, false);
+}
+
+void SetMessageWindow(MessageWindowFn window) {
+    messageWindow() = std::move(window);
 }
 
 void SetDiagIndicator(DiagIndicator* indicator) {
@@ -85,18 +87,6 @@ void SetDiagAlert(bool alert) {
 
 bool DiagAlert() {
     return g_diagAlert;
-}
-
-void ApplyDiagLook(QAbstractButton& button, const QIcon& normalPicture, const QIcon& alertPicture,
-                   bool alert) {
-    QFont font = button.font();
-    font.setBold(alert);
-    button.setFont(font);
-    button.setIcon(alert ? alertPicture : normalPicture);
-}
-
-void ShowEventLog() {
-    FrmLog::instance().exec();
 }
 
 } // namespace General

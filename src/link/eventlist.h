@@ -1,17 +1,17 @@
-// The event list and the message window: where failures and notices reach the user.
+// The event list and the way to the message window: where failures and notices reach
+// the user.
 //
 // The event list (shown by FrmLog) lives as long as the program and keeps the last 101
 // lines; each new line flags the main window's diagnostics button CmdDiag until the
 // user closes the list with OK. The message window FrmMsgBox shows one message at a
-// time, modeless.
+// time, modeless; the windows install it here (SetMessageWindow).
 #pragma once
 
 #include <QDateTime>
-#include <QIcon>
 #include <QString>
 #include <QStringListModel>
 
-class QAbstractButton;
+#include <functional>
 
 // Message styles as the callers pass them.
 enum MsgStyle : int {
@@ -59,17 +59,19 @@ QString EventListLine(const QString& text, int style, const QDateTime& when);
 
 // Adds one event-list line and flags CmdDiag; the title is not used.
 void AddLogEvent(const QString& text, int style, const QString& title);
-// With toLog an event-list line, otherwise the message window.
+// With toLog an event-list line, otherwise the message window; when no message window
+// can show it (none installed, or no window system) the message goes to the log file.
 void MsgBoxMessage(const QString& text, int style, const QString& title, bool toLog);
+
+// Shows one message (the style picks the picture) stamped with when; false when it
+// could not be shown.
+using MessageWindowFn =
+    std::function<bool(const QString& text, int style, const QString& title, const QDateTime& when)>;
+// The message window MsgBoxMessage shows into; an empty function removes it.
+void SetMessageWindow(MessageWindowFn window);
 
 void SetDiagIndicator(DiagIndicator* indicator);
 void SetDiagAlert(bool alert);
 bool DiagAlert();
-// How CmdDiag looks for a flag state, for the window that owns the button.
-void ApplyDiagLook(QAbstractButton& button, const QIcon& normalPicture, const QIcon& alertPicture,
-                   bool alert);
-
-// Shows the event list modally (the main window's CmdDiag).
-void ShowEventLog();
 
 } // namespace General

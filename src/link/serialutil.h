@@ -3,8 +3,7 @@
 #pragma once
 
 #include <QString>
-
-class QComboBox;
+#include <QStringList>
 
 namespace SerialUtil {
 
@@ -13,13 +12,8 @@ inline const QString kNoPort = QStringLiteral("NOPORT");
 // The system reports port "COM" + n.
 bool ComPortExists(int n);
 
-// Clears list, adds "COM" + n for every present n from 1 to maxPort, then
-// "NOPORT", and selects the first entry.
-void FillComPortList(QComboBox& list, int maxPort);
-
-// Fills list again as FillComPortList but keeps the entry that was selected when
-// it is still present (a refill must not silently switch ports).
-void RefillComPortList(QComboBox& list, int maxPort);
+// "COM" + n for every present n from 1 to maxPort, then "NOPORT".
+QStringList ComPortEntries(int maxPort);
 
 // The port number of a list entry: n of "COM" + n, -1 for "NOPORT".
 int PortNumberOfEntry(const QString& entry);

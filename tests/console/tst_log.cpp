@@ -3,6 +3,7 @@
 #include "link/eventlist.h"
 #include "console/frmlog.h"
 #include "console/frmmsgbox.h"
+#include "console/general_indicators.h"
 #include "model/program_state.h"
 #include "link/util.h"
 

@@ -4,6 +4,7 @@
 #include "link/clspacket.h"
 #include "link/eventlist.h"
 #include "console/frmselezione.h"
+#include "console/port_list.h"
 #include "link/portlink.h"
 #include "model/program_state.h"
 #include "link/serialutil.h"
