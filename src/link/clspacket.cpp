@@ -1,18 +1,17 @@
 #include "link/clspacket.h"
 
-#include "model/gestgen.h"
 #include "link/decodehost.h"
 #include "link/interlock.h"
 #include "link/packethost.h"
 #include "link/packetlink.h"
 #include "model/program_state.h"
+#include "model/wire_data.h"
 #include "platform/exchangetiming.h"
 #include "platform/qvlib.h"
 
 #include <QStringList>
 
 #include <algorithm>
-#include <cfloat>
 #include <chrono>
 #include <cmath>
 
@@ -38,12 +37,15 @@ constexpr int32_t kStaleShown = 16;     // stale bytes kept to show in the log
 // that is not a number or a value that does not fit is a run-time error: the
 // request is then not sent, rather than sent with a made-up value.
 double wholeFromText(const QString& text, double lo, double hi, bool singlePrecision = false) {
-    if (!GestGen::IsNumeric(text))
+    double whole = 0;
+    switch (WireData::WholeOfText(text, lo, hi, singlePrecision, whole)) {
+    case WireData::TextValue::NotNumber:
         throw PacketRuntimeFailure(RuntimeErrTypeMismatch, "data text is not a number");
-    const double value = singlePrecision ? double(GestGen::ValSingle(text)) : GestGen::ValDouble(text);
-    const double whole = GestGen::RoundHalfEven(value);
-    if (!(whole >= lo && whole <= hi))
+    case WireData::TextValue::DoesNotFit:
         throw PacketRuntimeFailure(RuntimeErrOverflow, "value does not fit its field");
+    case WireData::TextValue::Ok:
+        break;
+    }
     return whole;
 }
 
@@ -52,12 +54,16 @@ uint8_t byteFromText(const QString& text, bool singlePrecision = false) {
 }
 
 float singleFromText(const QString& text) {
-    if (!GestGen::IsNumeric(text))
+    float value = 0;
+    switch (WireData::SingleOfText(text, value)) {
+    case WireData::TextValue::NotNumber:
         throw PacketRuntimeFailure(RuntimeErrTypeMismatch, "data text is not a number");
-    const double value = GestGen::ValDouble(text);
-    if (!(std::fabs(value) <= double(FLT_MAX)))
+    case WireData::TextValue::DoesNotFit:
         throw PacketRuntimeFailure(RuntimeErrOverflow, "value does not fit a single");
-    return float(value);
+    case WireData::TextValue::Ok:
+        break;
+    }
+    return value;
 }
 
 // Upper case for ASCII letters only: anything else stays as it is, so that a
@@ -267,23 +273,7 @@ bool clsPacket::Prepare(int16_t command, int32_t parameter, const QString& data)
 }
 
 bool clsPacket::WriteDataFits(int16_t command, const QString& data) {
-    try {
-        switch (command) {
-        case 128:
-            singleFromText(data);
-            return true;
-        case 130:
-            wholeFromText(data, -2147483648.0, 2147483647.0);
-            return true;
-        case 132:
-            byteFromText(data, true);
-            return true;
-        default:
-            return false;
-        }
-    } catch (const PacketRuntimeFailure&) {
-        return false;
-    }
+    return WireData::WriteDataFits(command, data);
 }
 
 void clsPacket::Complete(int16_t command, const QString& pollingaddress, bool flglongaddress) {

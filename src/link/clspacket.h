@@ -134,8 +134,9 @@ public:
     static QString ResponseCodeMessage(int code);
     // True when Prepare can carry data as the value of the parameter write command
     // (128 single, 130 signed 32-bit, 132 byte) by the same rules it builds the
-    // frame with; false for a text that is not a number, a value that does not fit
-    // or any other command. Lets a caller refuse a value before anything is sent.
+    // frame with (WireData::WriteDataFits); false for a text that is not a number, a
+    // value that does not fit or any other command. Lets a caller refuse a value
+    // before anything is sent.
     static bool WriteDataFits(int16_t command, const QString& data);
 
 private:

@@ -2,8 +2,8 @@
 
 #include "model/dsmodule_catalogue.h"
 #include "model/gestgen.h"
-#include "link/clspacket.h"
-#include "tools/frmtable_points.h"
+#include "model/wire_data.h"
+#include "model/frmtable_points.h"
 
 namespace ParamTransfer {
 
@@ -211,7 +211,7 @@ std::optional<QString> DataCheckFailure(const ConfigValues& values, bool complet
     for (int16_t i = 0; i < DSModule::CfgParamCount; ++i) {
         if (auto message = checkIndex(values, i, completo)) return message;
         const std::optional<ParamWrite> write = UploadWrite(i, completo, values);
-        if (write && !(write->text && clsPacket::WriteDataFits(write->command, *write->text)))
+        if (write && !(write->text && WireData::WriteDataFits(write->command, *write->text)))
             return outOfRange(labelOf(values, i));
     }
     return std::nullopt;

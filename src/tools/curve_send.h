@@ -5,7 +5,7 @@
 // sending is no longer the running operation.
 #pragma once
 
-#include "tools/frmtable_points.h"
+#include "model/frmtable_points.h"
 
 #include <QString>
 #include <array>

@@ -20,7 +20,7 @@
 #include "console/access_rules.h"
 #include "model/curve_tables.h"
 #include "tools/frmtable_limit.h"
-#include "tools/frmtable_points.h"
+#include "model/frmtable_points.h"
 
 #include <QPointF>
 #include <QWidget>

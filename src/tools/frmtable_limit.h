@@ -12,7 +12,7 @@
 // All arithmetic is in single precision, as the points are read from their boxes.
 #pragma once
 
-#include "tools/frmtable_points.h"
+#include "model/frmtable_points.h"
 
 #include <QString>
 #include <array>

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "tools/frmtable_limit.h"
-#include "tools/frmtable_points.h"
+#include "model/frmtable_points.h"
 
 #include <QPointF>
 #include <QString>

@@ -1,6 +1,6 @@
 // The user curve store, the curve tables and the curve editor's point rules.
 #include "model/curve_tables.h"
-#include "tools/frmtable_points.h"
+#include "model/frmtable_points.h"
 
 #include <QtTest>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/frmtable_points.h"
+#include "model/frmtable_points.h"
 
 #include "model/gestgen.h"
 
