@@ -158,8 +158,15 @@ void applyMainTabs(QWidget* window, const AccessState& state) {
     const int n = std::min(tabs->count(), MainTabCount);
     for (int i = 1; i < n; ++i)
         if (!state.mainTabAvailable[i] && tabs->currentIndex() == i) tabs->setCurrentIndex(0);
-    for (int i = 0; i < n; ++i)
-        tabs->setTabEnabled(i, state.mainTabAvailable[i]);
+    // The rules run at every refresh cycle and mostly find the tabs as they are: the tab
+    // bar then is neither laid out nor painted again; the page still takes the state.
+    for (int i = 0; i < n; ++i) {
+        const bool available = state.mainTabAvailable[i];
+        if (tabs->isTabEnabled(i) != available)
+            tabs->setTabEnabled(i, available);
+        else if (QWidget* page = tabs->widget(i))
+            page->setEnabled(available);
+    }
 }
 
 bool layoutHolds(const QLayout* layout, const QWidget* widget) {

@@ -78,11 +78,14 @@ QWidget* FindWindow(const QString& objectName) {
 void SetCommLed(uint32_t color) {
     frmMain* w = frmMain::instance();
     if (!w || !w->ShLedComm) return;
-    if (w->ShLedComm->fillColor() != (color & 0xFFFFFF)) w->ShLedComm->setFillColor(color);
+    w->ShLedComm->setFillColor(color);
     // On the modem an exchange blocks for a third of a second and more: the lamp shows
     // it then. On RS232 a reply comes within milliseconds, and the lamp is painted
-    // with what else changed.
-    if (color == kCommLedExchanging && programState().ComMode == ComModeHartModem) PaintPacing::PaintNow(w);
+    // with what else changed, when its colour then differs from the one it shows.
+    if (color == kCommLedExchanging && programState().ComMode == ComModeHartModem) {
+        w->ShLedComm->showNow();
+        PaintPacing::PaintNow(w);
+    }
 }
 
 void EnablePollButton(bool enabled) {

@@ -1,5 +1,6 @@
 #include "console/shapes.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -46,17 +47,51 @@ ShapeLamp::ShapeLamp(QWidget* parent, int diameter) : QWidget(parent), m_diamete
     pal.setBrush(QPalette::Shadow, Qt::transparent);
     pal.setColor(QPalette::Window, QColor(0, 0, 0)); // off
     setPalette(pal);
+    m_fill = m_paletteWindow = palette().color(QPalette::Window);
 }
 
 void ShapeLamp::setFillColor(uint32_t bgr) {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, VbColor::toQColor(bgr));
-    setPalette(pal);
-    update();
+    const QColor colour = VbColor::toQColor(bgr);
+    if (colour == m_fill) return;
+    m_fill = colour;
+    if (m_syncPosted) return;
+    m_syncPosted = true;
+    QMetaObject::invokeMethod(this, [this] { syncPalette(); }, Qt::QueuedConnection);
 }
 
 uint32_t ShapeLamp::fillColor() const {
-    return VbColor::fromQColor(palette().color(QPalette::Window));
+    return VbColor::fromQColor(m_fill);
+}
+
+void ShapeLamp::showNow() {
+    syncPalette();
+    update();
+}
+
+void ShapeLamp::syncPalette() {
+    m_syncPosted = false;
+    if (palette().color(QPalette::Window) != m_fill) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, m_fill);
+        m_syncing = true;
+        setPalette(pal); // paints the lamp with the window's next paint
+        m_syncing = false;
+        m_paletteWindow = palette().color(QPalette::Window);
+    } else if (m_paintedAhead) {
+        update(); // the screen shows a colour the lamp has left since
+    }
+    m_paintedAhead = false;
+}
+
+void ShapeLamp::changeEvent(QEvent* event) {
+    // A palette whose Window colour someone else set (the status words' lamp colouring)
+    // is the lamp's colour from now on; one handed down from the parent keeps it.
+    if (event->type() == QEvent::PaletteChange && !m_syncing) {
+        const QColor window = palette().color(QPalette::Window);
+        if (window != m_paletteWindow) m_fill = window;
+        m_paletteWindow = window;
+    }
+    QWidget::changeEvent(event);
 }
 
 QSize ShapeLamp::sizeHint() const {
@@ -67,7 +102,8 @@ void ShapeLamp::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(64, 64, 64), 1));
-    p.setBrush(palette().color(QPalette::Window));
+    if (m_fill != palette().color(QPalette::Window)) m_paintedAhead = true;
+    p.setBrush(m_fill);
     const int d = qMin(width(), height()) - 2;
     p.drawEllipse(QRectF((width() - d) / 2.0, (height() - d) / 2.0, d, d));
 }

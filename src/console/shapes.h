@@ -26,7 +26,11 @@ void SetFixedBackground(QWidget* widget, const QColor& background, QPalette::Col
 
 // A round lamp: a circle filled with one colour and a thin dark outline. The fill
 // colour is the palette's Window colour, so code that colours a lamp widget through
-// its palette (the status words) paints the circle, not a square.
+// its palette (the status words) paints the circle, not a square. A colour given by
+// setFillColor reaches the palette, and the screen, at the next pass of the event loop,
+// and only when it then differs from the palette's: a lamp that turns and turns back
+// within one request (the communication lamp at every exchange) costs no paint. A paint
+// before that (a picture of the lamp, a region painted for a neighbour) shows it already.
 class ShapeLamp : public QWidget {
     Q_OBJECT
 public:
@@ -34,15 +38,26 @@ public:
 
     void setFillColor(uint32_t bgr);
     uint32_t fillColor() const;
+    // The colour given last into the palette and the window's next paint now, for a
+    // caller that paints at once.
+    void showNow();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void syncPalette();
+
     int m_diameter;
+    QColor m_fill;          // the lamp's colour: the last given, by either way
+    QColor m_paletteWindow; // the palette's Window colour as last seen
+    bool m_syncPosted = false;
+    bool m_syncing = false;
+    bool m_paintedAhead = false; // painted m_fill before the palette had it
 };
 
 // A background panel holding one group of fields: a bold caption on top and the

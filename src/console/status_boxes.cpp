@@ -1,5 +1,7 @@
 #include "console/status_boxes.h"
 
+#include "console/shapes.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -49,6 +51,12 @@ void StatusWidgetsHost::SetLampColour(DigitalLamp lamp, LampColour colour) {
 }
 
 void SetLampWidgetColour(QWidget* lamp, const QColor& colour) {
+    if (auto* shape = qobject_cast<ShapeLamp*>(lamp)) {
+        shape->setFillColor(VbColor::fromQColor(colour));
+        return;
+    }
+    // The status words come with every refresh, mostly with the colours the lamps have.
+    if (lamp->autoFillBackground() && lamp->palette().color(QPalette::Window) == colour) return;
     QPalette palette = lamp->palette();
     palette.setColor(QPalette::Window, colour);
     lamp->setPalette(palette);
@@ -57,6 +65,7 @@ void SetLampWidgetColour(QWidget* lamp, const QColor& colour) {
 }
 
 QColor LampWidgetColour(const QWidget* lamp) {
+    if (auto* shape = qobject_cast<const ShapeLamp*>(lamp)) return VbColor::toQColor(shape->fillColor());
     return lamp->palette().color(QPalette::Window);
 }
 

@@ -15,6 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -131,7 +134,25 @@ DSModule::StatusHost& DefaultStatusHost() {
 
 void WindowStatusHost::SetStatusInfoText(const QString& text) {
     frmMain* main = frmMain::instance();
-    if (main && main->TxtInfo_uiStatus03) main->TxtInfo_uiStatus03->setPlainText(text);
+    QPlainTextEdit* box = main ? main->TxtInfo_uiStatus03 : nullptr;
+    if (!box) return;
+    // Every refresh of the status words sets the box, mostly to the text it holds: that
+    // text is not laid out and painted again, but the box still comes back as a new
+    // text leaves it (the cursor at the start, no selection, the view at the top).
+    if (m_statusBox == box && m_statusText == text && m_statusRevision == box->document()->revision()) {
+        QTextCursor cursor = box->textCursor();
+        if (cursor.position() != 0 || cursor.hasSelection()) {
+            cursor.movePosition(QTextCursor::Start);
+            box->setTextCursor(cursor);
+        }
+        box->verticalScrollBar()->setValue(box->verticalScrollBar()->minimum());
+        box->horizontalScrollBar()->setValue(box->horizontalScrollBar()->minimum());
+        return;
+    }
+    box->setPlainText(text);
+    m_statusBox = box;
+    m_statusText = text;
+    m_statusRevision = box->document()->revision();
 }
 
 QString WindowStatusHost::CalibStatusFieldText() const {

@@ -7,6 +7,9 @@
 #include "model/dsmodule_status.h"
 #include "link/decodehost.h"
 
+#include <QPlainTextEdit>
+#include <QPointer>
+
 class WindowDecodeHost : public DecodeHost {
 public:
     void SetRevisions(const QString& hartRevision, const QString& deviceRevision) override;
@@ -42,6 +45,13 @@ public:
     QString CalibStatusFieldText() const override;
     QString TuneStatusFieldText() const override;
     void SetLampColour(DSModule::DigitalLamp lamp, DSModule::LampColour colour) override;
+
+private:
+    // The status box as this host last set it: the box, its text and the document's
+    // revision right after.
+    QPointer<QPlainTextEdit> m_statusBox;
+    QString m_statusText;
+    int m_statusRevision = -1;
 };
 // The one window decode host of the program (Console::InstallWindowHosts installs it).
 WindowDecodeHost& TheWindowDecodeHost();

@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -505,6 +507,22 @@ void TstFrmMainLayout::statusWordsReachTheWindow() {
     DSModule::ShowStatusWord(4, 0, 1);
     QCOMPARE(w.ShDigIn(1)->fillColor(), 0x00FF00u);
     QCOMPARE(w.TxtInfo_uiStatus03->toPlainText(), QStringLiteral("Store RAM to user flash completed\n"));
+
+    // The same words again: the box is not set again, yet it comes back as a new text
+    // leaves it (cursor at the start, nothing selected); other words show.
+    QPlainTextEdit* box = w.TxtInfo_uiStatus03;
+    const int revision = box->document()->revision();
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(5);
+    cursor.setPosition(9, QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+    DSModule::ShowStatusWord(4, 0, 1);
+    QCOMPARE(box->document()->revision(), revision);
+    QCOMPARE(box->textCursor().position(), 0);
+    QVERIFY(!box->textCursor().hasSelection());
+    w.TCfg_Param(36)->setText(QStringLiteral("Calibration running"));
+    DSModule::ShowStatusWord(4, 0, 1);
+    QCOMPARE(box->toPlainText(), QStringLiteral("Calibration running\n"));
 }
 
 void TstFrmMainLayout::loginLevelsOnTheWindow_data() {

@@ -59,6 +59,31 @@ void allPagesAvailable(frmMain& w) {
     AccessApply::applyToWindow(&w, AccessRules::compute(in));
 }
 
+// The colour of every paint that reaches a lamp.
+class LampPaints : public QObject {
+public:
+    explicit LampPaints(ShapeLamp* lamp) : m_lamp(lamp) { lamp->installEventFilter(this); }
+    QList<uint32_t> colours;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) colours.append(m_lamp->fillColor());
+        return false;
+    }
+
+private:
+    ShapeLamp* m_lamp;
+};
+
+// The posted events and those they post in turn: a lamp's colour taken at the next
+// pass of the event loop, then the window's paint.
+void deliverPosted() {
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::sendPostedEvents();
+}
+
+constexpr uint32_t LampGreen = 0x0000FF00, LampRed = 0x000000FF, LampYellow = 0x0000FFFF;
+
 } // namespace
 
 class TstIndicators : public QObject {
@@ -71,6 +96,8 @@ private slots:
     void positionBarsClamp();
     void setupTuneBarOnItsPage();
     void lampPollButtonAndColdStart();
+    void lampPaintsTheColourItEndsWith_data();
+    void lampPaintsTheColourItEndsWith();
     void withoutWindowsNothingHappens();
     void sliderOnBothWindows_data();
     void sliderOnBothWindows();
@@ -157,6 +184,61 @@ void TstIndicators::lampPollButtonAndColdStart() {
     QVERIFY(!w.LbColdStart->isVisible() && !w.PictureColdStart->isVisible());
     General::ShowColdStart(true);
     QVERIFY(w.LbColdStart->isVisible() && w.PictureColdStart->isVisible());
+
+    // On the modem the lamp shows an exchange at once: the exchange that follows blocks.
+    programState().ComMode = ComModeHartModem;
+    General::SetCommLed(kCommLedReplied);
+    deliverPosted();
+    LampPaints paints(w.ShLedComm);
+    General::SetCommLed(kCommLedExchanging);
+    QCOMPARE(paints.colours, QList<uint32_t>{kCommLedExchanging});
+}
+
+// A lamp is painted at the next pass of the event loop with the colour it has then,
+// and not at all when that is the colour it shows (turned and turned back within one
+// request); a paint that came before (a region painted for a neighbour) is followed by
+// one of the colour it ends with, and a colour set through the palette is the lamp's.
+void TstIndicators::lampPaintsTheColourItEndsWith_data() {
+    QTest::addColumn<QList<uint32_t>>("given");
+    QTest::addColumn<bool>("paintedBetween");
+    QTest::addColumn<QList<uint32_t>>("painted");
+    QTest::newRow("the colour it has") << QList<uint32_t>{LampGreen} << false << QList<uint32_t>{};
+    QTest::newRow("turned and back") << QList<uint32_t>{LampYellow, LampGreen} << false << QList<uint32_t>{};
+    QTest::newRow("turned") << QList<uint32_t>{LampRed} << false << QList<uint32_t>{LampRed};
+    QTest::newRow("turned twice") << QList<uint32_t>{LampYellow, LampRed} << false << QList<uint32_t>{LampRed};
+    QTest::newRow("painted between, back") << QList<uint32_t>{LampYellow, LampGreen} << true
+                                           << QList<uint32_t>{LampYellow, LampGreen};
+}
+
+void TstIndicators::lampPaintsTheColourItEndsWith() {
+    QFETCH(QList<uint32_t>, given);
+    QFETCH(bool, paintedBetween);
+    QFETCH(QList<uint32_t>, painted);
+    QWidget window;
+    auto* lamp = new ShapeLamp(&window);
+    lamp->setFillColor(LampGreen);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    deliverPosted();
+    LampPaints paints(lamp);
+    for (int i = 0; i < given.size(); ++i) {
+        lamp->setFillColor(given[i]);
+        QCOMPARE(lamp->fillColor(), given[i]);
+        if (paintedBetween && i == 0) lamp->repaint();
+    }
+    deliverPosted();
+    QCOMPARE(paints.colours, painted);
+    QCOMPARE(VbColor::fromQColor(lamp->palette().color(QPalette::Window)), given.last());
+
+    // A colour set through the palette is the lamp's, over one still waiting.
+    lamp->setFillColor(LampRed == given.last() ? LampGreen : LampRed);
+    QPalette palette = lamp->palette();
+    palette.setColor(QPalette::Window, VbColor::toQColor(LampYellow));
+    lamp->setPalette(palette);
+    QCOMPARE(lamp->fillColor(), LampYellow);
+    deliverPosted();
+    QCOMPARE(paints.colours.last(), LampYellow);
+    QCOMPARE(lamp->fillColor(), LampYellow);
 }
 
 void TstIndicators::withoutWindowsNothingHappens() {
